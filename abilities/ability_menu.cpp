@@ -1,0 +1,3 @@
+#include "abilities/ability_menu.h"
+
+void abilityMenu() {}

@@ -1,0 +1,4 @@
+// the ability screen: scores typed by hand or rolled
+#pragma once
+
+void abilityMenu();

@@ -1,0 +1,3 @@
+#include "equipment/equipment_menu.h"
+
+void equipmentMenu() {}

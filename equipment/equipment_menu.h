@@ -1,0 +1,4 @@
+// the weapons and armour menu
+#pragma once
+
+void equipmentMenu();

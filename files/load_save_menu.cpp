@@ -1,0 +1,3 @@
+#include "files/load_save_menu.h"
+
+void loadSaveMenu() {}

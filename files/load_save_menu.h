@@ -1,0 +1,4 @@
+// the save-and-load menu
+#pragma once
+
+void loadSaveMenu();

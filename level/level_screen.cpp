@@ -1,0 +1,3 @@
+#include "level/level_screen.h"
+
+void levelScreen() {}

@@ -1,0 +1,4 @@
+// the level and hit points screen
+#pragma once
+
+void levelScreen();

@@ -1,0 +1,9 @@
+// QUARTOK: a menu-driven character generator for a fantasy role-playing game.
+#include "platform/terminal_platform.h"
+#include "shell/main_menu.h"
+
+int main() {
+  std::unique_ptr<Platform> terminal = startTerminalPlatform();
+  setPlatform(terminal.get());
+  mainMenu();
+}

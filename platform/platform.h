@@ -1,0 +1,54 @@
+// The one interface between the program and the system it runs on: the
+// terminal (screen and keyboard), the clock, sleeping, the standard streams
+// and the end of the process. The terminal backend implements it for a real
+// terminal; the headless platform implements it for tests.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+// One key press: a single code page 437 character, or code 0 followed by a
+// PC scan code for an extended key.
+using KeyText = std::string;
+
+struct TimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Brings the terminal up to date with the model (a frame).
+  virtual void present(const Screen& screen) = 0;
+  virtual void bell() = 0;
+
+  // The oldest waiting key, or the empty text when none is waiting.
+  virtual KeyText pollKey() = 0;
+  // Blocks until a key arrives; nothing when the input is used up for good.
+  virtual std::optional<KeyText> waitKey() = 0;
+  virtual void discardKeys() = 0;
+
+  // The busy count of a warning: `steps` steps, keys typed meanwhile stay queued.
+  virtual void pause(int steps) = 0;
+  virtual void sleepMilliseconds(int milliseconds) = 0;
+  virtual TimeOfDay timeOfDay() = 0;
+
+  // Whether standard input / output are the console (not redirected).
+  virtual bool inputIsConsole() = 0;
+  virtual bool outputIsConsole() = 0;
+  // Bytes for a redirected standard output.
+  virtual void writeStandardOutput(std::string_view bytes) = 0;
+
+  // Restores the terminal and ends the process.
+  [[noreturn]] virtual void exitProgram(int status) = 0;
+};
+
+Platform& platform();
+void setPlatform(Platform* platform);

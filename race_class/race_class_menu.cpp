@@ -1,0 +1,3 @@
+#include "race_class/race_class_menu.h"
+
+void raceClassMenu() {}

@@ -1,0 +1,4 @@
+// the race-and-class menu
+#pragma once
+
+void raceClassMenu();

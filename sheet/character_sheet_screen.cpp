@@ -1,0 +1,3 @@
+#include "sheet/character_sheet_screen.h"
+
+void showCharacterSheet() {}

@@ -1,0 +1,4 @@
+// the character sheet on screen
+#pragma once
+
+void showCharacterSheet();

@@ -1,0 +1,3 @@
+#include "sheet/printed_sheet.h"
+
+void printCharacterSheet() {}

@@ -1,0 +1,4 @@
+// the character sheet on the printer
+#pragma once
+
+void printCharacterSheet();

@@ -1,0 +1,38 @@
+// The console: the 80 x 25 colour text screen model with its cursor and
+// current colour, and the screen's print rules. Screens draw through these
+// operations; the platform renders the model on the real terminal.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "shell/character_record.h"
+#include "shell/output_sink.h"
+
+struct Console {
+  Screen screen;
+  // After a character was written into column 80 the cursor stays on its
+  // row "past the right edge"; the next character or line end moves it.
+  bool pastRightEdge = false;
+  std::uint8_t color = 7;  // the current PC attribute
+};
+
+extern Console console;
+
+// The screen as an output sink (width 80, the screen line end).
+OutputSink& screenSink();
+
+void clearScreen();
+void setColor(int colorNumber);
+void moveCursor(int row, int column);
+void printBlanks(int count);
+void putScreenCharacter(unsigned char character);
+void screenLineEnd();
+
+// Print statements on the screen.
+void printText(std::string_view text);
+void printNumber(Number value);
+void endLine();
+// A text followed by a line end.
+void printLine(std::string_view text);

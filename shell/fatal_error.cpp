@@ -1,0 +1,93 @@
+#include <cstdlib>
+#include "shell/fatal_error.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "shell/console.h"
+#include "shell/keys.h"
+#include "shell/program_end.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 17> messages = {
+    "Bad file name",
+    "Path not found",
+    "File not found",
+    "Too many files",
+    "Permission denied",
+    "Path/File access error",
+    "Disk full",
+    "Input past end of file",
+    "Overflow",
+    "Device unavailable",
+    "Disk not ready",
+    "Disk-media error",
+    "Device timeout",
+    "Out of paper",
+    "Device fault",
+    "Device I/O error",
+    "*Break*",
+};
+
+// Written straight onto the screen at the cursor, wrapping like any text
+// but with no fit check.
+void putText(std::string_view text) {
+  for (char c : text) putScreenCharacter(static_cast<unsigned char>(c));
+}
+
+[[noreturn]] void endRun(int status) {
+  runClosingSteps();
+  Platform& system = platform();
+  if (system.inputIsConsole() && system.outputIsConsole()) {
+    screenLineEnd();
+    putText("Hit any key to return to system");
+    console.screen.cursorShape = CursorShape::underline;
+    presentScreen();
+    system.sleepMilliseconds(200);
+    // Keys typed before the report must not end the wait.
+    system.discardKeys();
+    (void)system.waitKey();
+    screenLineEnd();
+  }
+  presentScreen();
+  system.exitProgram(status);
+  std::abort();  // exitProgram does not come back
+}
+
+}  // namespace
+
+std::string_view fatalErrorMessage(FatalError error) { return messages[static_cast<std::size_t>(error)]; }
+
+std::string reportLine(FatalError error, CallSite site) {
+  char address[10];
+  std::snprintf(address, sizeof address, "%04X:%04X", site.segment, site.offset);
+  std::string line(fatalErrorMessage(error));
+  line += " in ";
+  line += "module ";
+  line += "QUARTOK ";  // the module name padded to eight characters
+  line += " at address ";
+  line += address;
+  return line;
+}
+
+void reportFatalError(FatalError error, CallSite site) {
+  std::string line = reportLine(error, site);
+  Platform& system = platform();
+  if (system.outputIsConsole()) {
+    screenLineEnd();
+    putText(line);
+    screenLineEnd();
+  } else {
+    system.writeStandardOutput("\r\n" + line + "\r\n");
+  }
+  endRun(fatalExitStatus);
+}
+
+void reportBreak() {
+  platform().discardKeys();
+  putText(fatalErrorMessage(FatalError::breakKey));
+  endRun(breakExitStatus);
+}

@@ -1,0 +1,51 @@
+// The failures that end the run, and the report that ends it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+enum class FatalError {
+  badFileName,
+  pathNotFound,
+  fileNotFound,
+  tooManyFiles,
+  permissionDenied,
+  pathFileAccessError,
+  diskFull,
+  inputPastEndOfFile,
+  overflow,
+  deviceUnavailable,
+  diskNotReady,
+  diskMediaError,
+  deviceTimeout,
+  outOfPaper,
+  deviceFault,
+  deviceIoError,
+  breakKey,
+};
+
+// The place in the program from which the failing operation was called,
+// shown as two groups of four hexadecimal digits.
+struct CallSite {
+  std::uint16_t segment;
+  std::uint16_t offset;
+};
+
+// Exit statuses: a normal quit is 0; a run ended by a failure is 1, and one
+// broken off with Ctrl+C is 130, so that callers can tell.
+constexpr int fatalExitStatus = 1;
+constexpr int breakExitStatus = 130;
+
+std::string_view fatalErrorMessage(FatalError error);
+
+// The report line without its line ends, e.g.
+// "File not found in module QUARTOK  at address 7000:0020".
+std::string reportLine(FatalError error, CallSite site);
+
+// Writes the report, closes files and the printer, waits for a key when a
+// user sits at the console, and ends the run.
+[[noreturn]] void reportFatalError(FatalError error, CallSite site);
+
+// The break of a line entry: "*Break*" at the cursor (after the typed text,
+// which the caller has moved to), then the same ending without a report.
+[[noreturn]] void reportBreak();

@@ -1,0 +1,25 @@
+// Key reading, the busy pause after warnings and the normal end of the run.
+#pragma once
+
+#include "platform/platform.h"
+#include "shell/character_record.h"
+
+// The menu value of the last key read by readMenuKey: 0 to 9 for a digit,
+// 0 for every other key.
+extern Number menuChoice;
+
+// Makes the terminal show the screen model (before every wait).
+void presentScreen();
+
+KeyText pollKey();
+// Waits for a key; redirected input that is used up ends the run with
+// "Input past end of file".
+KeyText waitKey();
+void readMenuKey();
+int menuValue(const KeyText& key);
+
+void pause(int count);
+
+// Closes the printer and any open file, restores the terminal and ends the
+// run with exit status 0.
+[[noreturn]] void endProgram();

@@ -1,0 +1,21 @@
+// Line entry: the "? " prompt, an editable line of up to 255 characters,
+// and a conversion that asks again ("Redo from start") until the line is
+// usable.
+#pragma once
+
+#include <string>
+
+#include "shell/character_record.h"
+
+enum class LineKind { number, text };
+
+struct LineValue {
+  Number number = 0;  // kind number
+  std::string text;   // kind text
+};
+
+LineValue inputLine(LineKind kind);
+
+// Shorthands for the two kinds.
+Number inputNumber();
+std::string inputText();

@@ -1,0 +1,3 @@
+#include "shell/number_parse.h"
+
+ParsedNumber parseNumber(std::string_view) { return {}; }

@@ -1,0 +1,40 @@
+#include "shell/random_generator.h"
+
+#include <bit>
+#include <cmath>
+
+#include "platform/platform.h"
+
+RandomGenerator randomGenerator;
+
+Number nextRandom() {
+  randomGenerator.state = static_cast<std::uint32_t>((std::uint64_t{randomGenerator.state} * 16598013u + 12820163u) % 16777216u);
+  return static_cast<Number>(randomGenerator.state) / 16777216.0f;
+}
+
+Number secondsSinceMidnight() {
+  TimeOfDay t = platform().timeOfDay();
+  long hundredths = ((t.hours * 60L + t.minutes) * 60L + t.seconds) * 100L + t.hundredths;
+  // Round hundredths / 100 once to the nearest float: x * 100 is exact in a
+  // double, so the neighbours of a first guess can be compared exactly.
+  auto target = static_cast<double>(hundredths);
+  float best = static_cast<float>(target / 100.0);
+  for (float candidate : {std::nextafter(best, -1.0f), std::nextafter(best, 1e9f)}) {
+    double error = std::fabs(double{candidate} * 100.0 - target);
+    double bestError = std::fabs(double{best} * 100.0 - target);
+    bool evenTie = error == bestError && (std::bit_cast<std::uint32_t>(candidate) & 1u) == 0;
+    if (error < bestError || evenTie) best = candidate;
+  }
+  return best;
+}
+
+void reseedFrom(Number seconds) {
+  // Bits 48-63 and 32-47 of the time as a double replace bits 8-23 of the
+  // state; bits 0-7 carry over from before.
+  auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(seconds));
+  auto high = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
+  auto next = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
+  randomGenerator.state = ((high ^ next) << 8) | (randomGenerator.state & 0xFF);
+}
+
+void reseedFromClock() { reseedFrom(secondsSinceMidnight()); }

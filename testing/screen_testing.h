@@ -1,0 +1,36 @@
+// Helpers for driving screens through the headless console.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/headless_platform.h"
+#include "platform/screen.h"
+
+// The 80 characters of a row, and the same without trailing blanks.
+std::string rowText(const Screen& screen, int row);
+std::string rowTrimmed(const Screen& screen, int row);
+// The colour number (0 to 31, blink as +16) of a cell.
+int cellColor(const Screen& screen, int row, int column);
+
+// How a scripted run of a screen ended.
+struct RunResult {
+  bool returned = false;     // the screen procedure came back
+  bool keysExhausted = false;
+  int exitStatus = -1;       // the program ended with this status
+};
+
+// Resets the record, the console, the generator and the menu value, and
+// installs a fresh headless platform for every test.
+class ScreenTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs a screen procedure with the keys typed so far.
+  RunResult run(const std::function<void()>& screen);
+
+  HeadlessPlatform headless;
+};
