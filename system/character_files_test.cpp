@@ -305,3 +305,45 @@ TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
 }
 
 }  // namespace
+
+// ---- The real program, keys on standard input and no terminal ----------------------------
+
+namespace {
+
+TEST_F(CharacterFilesTest, TheProgramLoadsAndSavesTheGoldenFileAgain) {
+  writeBytes(directory / "TAVIN.PLR", tavinFile());
+  ChildRun run = runBinary(directory.path(), "72tavin\r718x");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.report, "");
+  EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
+}
+
+TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
+  struct ProgramCase {
+    const char* what;
+    mode_t mode;
+    std::function<void()> prepare;
+    std::string report;
+  };
+  // A file-size limit makes the write fail instead of killing the program.
+  const ProgramCase cases[] = {
+      {"a file-size limit", 0644, [] { limit(RLIMIT_FSIZE, 10); }, report("Disk full", "7000:0050")},
+      {"a read-only file", 0444, [] { becomeNobody(); }, report("Path/File access error", "7000:0030")},
+  };
+  for (const ProgramCase& c : cases) {
+    TemporaryDirectory place;
+    writeBytes(place / "TAVIN.PLR", tavinFile());
+    chmod((place / "TAVIN.PLR").c_str(), c.mode);
+    giveToNobody(place.path());
+    giveToNobody(place / "TAVIN.PLR");
+    // Load the file, then save it over itself.
+    ChildRun run = runBinary(place.path(), "72tavin\r71", c.prepare);
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), tavinFile()) << c.what;
+    EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << c.what;
+  }
+}
+
+}  // namespace

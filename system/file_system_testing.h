@@ -54,6 +54,12 @@ struct ChildScript {
 // input and output redirected, so the report goes to `report`).
 ChildRun runInChild(const ChildScript& script);
 
+// Runs the real quartok binary in `workingDirectory` with `keys` on
+// standard input, standard output into a pipe and no terminal (a session
+// of its own); `prepare` runs in the child just before the program starts.
+ChildRun runBinary(const std::string& workingDirectory, const std::string& keys,
+                   const std::function<void()>& prepare = {});
+
 // The user id and group id of "nobody", for dropping root's privileges
 // (root ignores permission bits); false when there is no such user.
 bool nobodyIds(uid_t& uid, gid_t& gid);
