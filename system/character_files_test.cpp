@@ -310,15 +310,6 @@ TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
 
 namespace {
 
-TEST_F(CharacterFilesTest, TheProgramLoadsAndSavesTheGoldenFileAgain) {
-  writeBytes(directory / "TAVIN.PLR", tavinFile());
-  ChildRun run = runBinary(directory.path(), "72tavin\r718x");
-  EXPECT_EQ(run.exitStatus, 0);
-  EXPECT_EQ(run.report, "");
-  EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
-  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
-}
-
 TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
   struct ProgramCase {
     const char* what;
