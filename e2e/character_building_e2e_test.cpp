@@ -70,7 +70,7 @@ bool showsRolledSet(const TerminalScreen& screen) {
 
 // A condition that also keeps the screen that met it, for screens that
 // show only for a pause.
-auto keeping(TerminalScreen& kept, std::function<bool(const TerminalScreen&)> condition) {
+auto keeping(TerminalScreen& kept, const std::function<bool(const TerminalScreen&)>& condition) {
   return [&kept, condition](const TerminalScreen& screen) {
     if (!condition(screen)) return false;
     kept = screen;
