@@ -9,7 +9,7 @@ namespace {
 
 void BM_RollHitDice(benchmark::State& state) {
   auto count = static_cast<std::uint32_t>(state.range(0));
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     Number total = rollHitDice(count, 10);
     benchmark::DoNotOptimize(total);
   }

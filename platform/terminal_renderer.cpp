@@ -122,6 +122,7 @@ void TerminalRenderer::placeCursor(std::string& out, const Screen& screen) {
 
 std::string TerminalRenderer::frame(const Screen& screen) {
   std::string out;
+  if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
   const bool full = !shown_;
   if (full) {
     // Hide the cursor, reset the colours to a black background and clear

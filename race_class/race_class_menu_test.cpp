@@ -37,7 +37,7 @@ const std::vector<std::string> classRows = {"CLASSES",        "",           "1) 
 const std::vector<KeyText> nonDigitKeys = {"a", "A", " ", "\r", "\x1b", extendedKey(59), extendedKey(73)};
 
 TEST_F(RaceClassMenuTest, MenuWaitsUnderWhichAndEveryKeyButOneAndTwoLeaves) {
-  for (KeyText key : {KeyText("3"), KeyText("0"), KeyText("4"), KeyText("9"), KeyText("a"), extendedKey(59)}) {
+  for (const KeyText& key : {KeyText("3"), KeyText("0"), KeyText("4"), KeyText("9"), KeyText("a"), extendedKey(59)}) {
     restart();
     headless.press(key);
     EXPECT_TRUE(run(raceClassMenu).returned);
@@ -134,21 +134,21 @@ TEST_F(RaceClassMenuTest, RestrictionTableOverEveryRaceAndClass) {
   const std::vector<std::string> races = {"HUMAN", "DWARF", "ELF", "GNOME", "HALF-ELF", "HALFLING", "", "ORC"};
   struct ClassCase {
     int key;
+    bool namesRace;  // the warning starts with the race text
     const char* stored;
     // One letter per race above: w warns, - does not.
     const char* warns;
     const char* fixedText;
-    bool namesRace;
   };
   const ClassCase classes[] = {
-      {1, "FIGHTER", "--------", "", false},
-      {2, "PALADIN", "-wwwwwww", "ONLY HUMANS CAN BE PALADINS", false},
-      {3, "RANGER", "-w-w-www", "S CANOT BE RANGERS", true},
-      {4, "CLERIC", "-----w--", "S CAN'T BE CLERICS", true},
-      {5, "DRUID", "-w-w-www", "S CAN'T BE DRUIDS", true},
-      {6, "MAGIC-USER", "-w-w-www", "S CAN'T BE MAGIC-USERS", true},
-      {7, "ILLUSIONIST", "-ww-wwww", "S CAN'T BE ILLUSIONISTS", true},
-      {8, "THIEF", "--------", "", false},
+      {1, false, "FIGHTER", "--------", ""},
+      {2, false, "PALADIN", "-wwwwwww", "ONLY HUMANS CAN BE PALADINS"},
+      {3, true, "RANGER", "-w-w-www", "S CANOT BE RANGERS"},
+      {4, true, "CLERIC", "-----w--", "S CAN'T BE CLERICS"},
+      {5, true, "DRUID", "-w-w-www", "S CAN'T BE DRUIDS"},
+      {6, true, "MAGIC-USER", "-w-w-www", "S CAN'T BE MAGIC-USERS"},
+      {7, true, "ILLUSIONIST", "-ww-wwww", "S CAN'T BE ILLUSIONISTS"},
+      {8, false, "THIEF", "--------", ""},
   };
   for (const ClassCase& c : classes) {
     for (std::size_t r = 0; r < races.size(); ++r) {

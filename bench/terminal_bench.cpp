@@ -1,0 +1,106 @@
+// The terminal layer's pure parts: decoding key bytes and rendering frames,
+// beside snprintf as a yardstick.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_renderer.h"
+#include "shell/console.h"
+
+namespace {
+
+void decodeOnce(benchmark::State& state, std::string_view bytes) {
+  KeyDecoder decoder;
+  for (auto _ : state) {
+    decoder.feed(bytes);
+    benchmark::DoNotOptimize(decoder.keys.front());
+    decoder.keys.clear();
+  }
+}
+
+void KeyDecoderLetter(benchmark::State& state) { decodeOnce(state, "a"); }
+void KeyDecoderUtf8Letter(benchmark::State& state) { decodeOnce(state, "\xc3\xa9"); }
+void KeyDecoderF5Sequence(benchmark::State& state) { decodeOnce(state, "\x1b[15~"); }
+void KeyDecoderCtrlRight(benchmark::State& state) { decodeOnce(state, "\x1b[1;5C"); }
+
+void SnprintfInteger(benchmark::State& state) {
+  char text[32];
+  int value = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%d", value++));
+    benchmark::ClobberMemory();
+  }
+}
+
+Screen mainMenuScreen() {
+  setColor(15);
+  clearScreen();
+  for (const char* line : {"MAIN MENU", "", "1) ABILITY SCORE", "2) RACE, CLASS", "3) LEVEL, HIT POINTS",
+                           "4) WEAPONS & ARMOR", "5) DISPLAY CHARACTER", "6) PRINT CHARACTER",
+                           "7) LOAD/SAVE CHARACTER", "8) QUIT"}) {
+    printLine(line);
+  }
+  moveCursor(12, 1);
+  printText("WHICH:");
+  return console.screen;
+}
+
+void RenderFirstFrame(benchmark::State& state) {
+  const Screen screen = mainMenuScreen();
+  TerminalRenderer renderer;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    renderer.redrawAll({25, 80});
+    std::string frame = renderer.frame(screen);
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void RenderUnchangedFrame(benchmark::State& state) {
+  const Screen screen = mainMenuScreen();
+  TerminalRenderer renderer;
+  renderer.redrawAll({25, 80});
+  renderer.frame(screen);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string frame = renderer.frame(screen);
+    bytes = frame.size();
+    benchmark::DoNotOptimize(frame);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void RenderFullScreenOfText(benchmark::State& state) {
+  // Every cell changes every frame: the worst case.
+  Screen screens[2];
+  for (int which = 0; which < 2; ++which) {
+    for (int row = 1; row <= screenRows; ++row) {
+      for (int column = 1; column <= screenColumns; ++column) {
+        screens[which].at(row, column) = Cell{static_cast<std::uint8_t>('A' + (row + column + which) % 26), 15};
+      }
+    }
+  }
+  TerminalRenderer renderer;
+  renderer.redrawAll({25, 80});
+  int which = 0;
+  for (auto _ : state) {
+    std::string frame = renderer.frame(screens[which]);
+    benchmark::DoNotOptimize(frame);
+    which ^= 1;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(KeyDecoderLetter);
+BENCHMARK(KeyDecoderUtf8Letter);
+BENCHMARK(KeyDecoderF5Sequence);
+BENCHMARK(KeyDecoderCtrlRight);
+BENCHMARK(SnprintfInteger);
+BENCHMARK(RenderFirstFrame);
+BENCHMARK(RenderUnchangedFrame);
+BENCHMARK(RenderFullScreenOfText);
