@@ -218,10 +218,10 @@ TEST(CharacterBuildingScripted, TheTypicalRunAndAHugeLevelWithKeysOnStandardInpu
       "12A"        // roll and accept
       "215233"     // half-elf ranger
       "33\r"       // level 3
-      "4162223"    // longsword, chain mail
+      "416223"     // longsword, chain mail
       "2213"       // fighter
       "31E30\r"    // a level that would never finish one die at a time
-      "1119\r18\r75\r7"  // strength 19 refused, then 18 / 75
+      "11119\r18\r75\r7"  // strength 19 refused, then 18 / 75
       "8x";
   ProcessRun run = runWithoutTerminal(keys);
   EXPECT_FALSE(run.timedOut);

@@ -34,7 +34,6 @@ constexpr std::array<FileLine, 15> fileLines = {{
 }};
 
 constexpr int blank = ' ';
-constexpr int tab = '\t';
 constexpr int comma = ',';
 constexpr int quote = '"';
 constexpr int carriageReturn = '\r';
