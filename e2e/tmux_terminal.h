@@ -70,7 +70,7 @@ class TmuxTerminal {
  public:
   static constexpr std::chrono::milliseconds defaultTimeout{10000};
 
-  explicit TmuxTerminal(TmuxOptions options = {});
+  explicit TmuxTerminal(const TmuxOptions& options = {});
   ~TmuxTerminal();
   TmuxTerminal(const TmuxTerminal&) = delete;
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
