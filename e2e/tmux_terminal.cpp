@@ -314,3 +314,9 @@ std::string TmuxTerminal::terminalSettingsBefore() const {
 std::string TmuxTerminal::terminalSettingsAfter() const {
   return readFile(controlDirectory_.path() + "/stty-after").value_or("");
 }
+
+std::string TmuxTerminal::terminalSettingsNow() {
+  std::string tty = tmux({"display-message", "-p", "-t", "quartok", "#{pane_tty}"});
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  return runProcess({"stty", "-g", "-F", tty}).standardOutput;
+}

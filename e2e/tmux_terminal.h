@@ -98,6 +98,10 @@ class TmuxTerminal {
   std::string terminalSettingsBefore() const;
   std::string terminalSettingsAfter() const;
 
+  // `stty -g` of the pane's terminal right now, read from outside the pane
+  // (e.g. while the program is stopped).
+  std::string terminalSettingsNow();
+
   const std::string& directory() const { return directory_; }
 
  private:
