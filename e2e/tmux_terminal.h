@@ -11,6 +11,10 @@
 //   terminal.sendBytes("\x1b[A");            // raw bytes, as a terminal would send them
 //   EXPECT_EQ(terminal.waitForExit(), 0);    // the exit status
 //
+// Escape is a lone ESC byte, which the program takes as the Escape key only
+// after about 30 ms without another byte: wait for its effect (waitForText)
+// before sending more, or ESC and the next character read as Alt+key.
+//
 // Rows and columns are counted from 1, as in the screen model. Every wait
 // polls the pane until its condition holds or the timeout passes; none of
 // them sleeps for a fixed time. The program runs in directory(), which the
