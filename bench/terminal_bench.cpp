@@ -13,7 +13,7 @@ namespace {
 
 void decodeOnce(benchmark::State& state, std::string_view bytes) {
   KeyDecoder decoder;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     decoder.feed(bytes);
     benchmark::DoNotOptimize(decoder.keys.front());
     decoder.keys.clear();
@@ -28,7 +28,7 @@ void KeyDecoderCtrlRight(benchmark::State& state) { decodeOnce(state, "\x1b[1;5C
 void SnprintfInteger(benchmark::State& state) {
   char text[32];
   int value = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%d", value++));
     benchmark::ClobberMemory();
   }
@@ -51,7 +51,7 @@ void RenderFirstFrame(benchmark::State& state) {
   const Screen screen = mainMenuScreen();
   TerminalRenderer renderer;
   std::size_t bytes = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     renderer.redrawAll({25, 80});
     std::string frame = renderer.frame(screen);
     bytes = frame.size();
@@ -66,7 +66,7 @@ void RenderUnchangedFrame(benchmark::State& state) {
   renderer.redrawAll({25, 80});
   renderer.frame(screen);
   std::size_t bytes = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     std::string frame = renderer.frame(screen);
     bytes = frame.size();
     benchmark::DoNotOptimize(frame);
@@ -87,7 +87,7 @@ void RenderFullScreenOfText(benchmark::State& state) {
   TerminalRenderer renderer;
   renderer.redrawAll({25, 80});
   int which = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     std::string frame = renderer.frame(screens[which]);
     benchmark::DoNotOptimize(frame);
     which ^= 1;

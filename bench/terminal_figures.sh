@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the real binary in a pseudo-terminal (util-linux script):
-#   - time from start to the first frame (the main menu), best and median of 5 runs;
+#   - time from start to the first frame (the main menu), best and median of
+#     5 runs, counted from the start of the session: a shell that sets the
+#     terminal size and execs the binary;
 #   - bytes written for the first main-menu frame, and for a redraw that
 #     changes nothing (the key 9 at the main menu: 0 expected);
 #   - processor time used while waiting 5 s at the main menu (0 ms expected).

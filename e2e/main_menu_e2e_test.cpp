@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -124,6 +125,52 @@ TEST_P(KilledInTerminal, RestoresTheTerminalAndEndsWith128PlusTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledInTerminal,
                          testing::Values(KillCase{SIGTERM, 143}, KillCase{SIGHUP, 129}, KillCase{SIGQUIT, 131}));
+
+// The state letter of a process in /proc/<pid>/stat ('T' when stopped).
+char processState(int pid) {
+  FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (stat == nullptr) return '?';
+  char state = '?';
+  if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) != 1) state = '?';
+  std::fclose(stat);
+  return state;
+}
+
+TEST(MainMenuInTerminal, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  TmuxTerminal terminal;
+  ASSERT_TRUE(terminal.waitUntil(showsMainMenu));
+  const int pid = terminal.programPid();
+  terminal.sendSignal(SIGTSTP);
+  for (int tries = 0; tries < 500 && processState(pid) != 'T'; ++tries) usleep(10000);
+  ASSERT_EQ(processState(pid), 'T');
+  EXPECT_EQ(terminal.terminalSettingsNow(), terminal.terminalSettingsBefore());
+  EXPECT_TRUE(terminal.screen().cursorVisible);
+
+  terminal.sendSignal(SIGCONT);
+  // Raw mode is back: a single key without Enter reaches the program.
+  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return !screen.cursorVisible; }));
+  terminal.sendText("8");
+  ASSERT_TRUE(terminal.waitForText("PRESS ANY KEY"));
+  terminal.sendText("x");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+}
+
+TEST(MainMenuInTerminal, RedirectedOutputLeavesTheScreenOnTheTerminal) {
+  TemporaryDirectory files;
+  TmuxOptions options;
+  options.standardOutput = files.path() + "/out";
+  TmuxTerminal terminal(options);
+  ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
+  terminal.sendText("8");
+  ASSERT_TRUE(terminal.waitForText("PRESS ANY KEY"));
+  terminal.sendText("x");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  FILE* written = std::fopen(options.standardOutput.c_str(), "rb");
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(std::fgetc(written), EOF) << "nothing on standard output";
+  std::fclose(written);
+}
 
 TEST(MainMenuInTerminal, WorksOnA24RowTerminal) {
   TmuxOptions options;

@@ -69,12 +69,14 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const ProcessOp
   posix_spawnattr_setflags(&attributes, flags);
 
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> environmentText;
   for (char** entry = environ; *entry != nullptr; ++entry) environmentText.emplace_back(*entry);
   for (const std::string& added : options.environment) environmentText.push_back(added);
   std::vector<char*> envp;
+  envp.reserve(environmentText.size() + 1);
   for (std::string& entry : environmentText) envp.push_back(entry.data());
   envp.push_back(nullptr);
 

@@ -192,7 +192,7 @@ int TerminalScreen::pcColorAt(int row, int column) const {
 // TmuxTerminal
 // ---------------------------------------------------------------------------
 
-TmuxTerminal::TmuxTerminal(TmuxOptions options) : socket_(uniqueSocketName()) {
+TmuxTerminal::TmuxTerminal(const TmuxOptions& options) : socket_(uniqueSocketName()) {
   if (options.directory.empty()) {
     freshDirectory_.emplace();
     directory_ = freshDirectory_->path();
@@ -204,9 +204,16 @@ TmuxTerminal::TmuxTerminal(TmuxOptions options) : socket_(uniqueSocketName()) {
   // The wrapper notes the terminal settings around the run, the program's
   // process id (the inner shell execs the program) and its exit status,
   // then keeps the pane open so that the screen stays readable.
-  std::string program = "sh -c 'echo $$ > " + quoted(control + "/pid") + "; exec \"$0\"' " + quoted(options.program);
-  for (const std::string& variable : options.environment) program = quoted(variable) + " " + program;
-  if (!options.environment.empty()) program = "env " + program;
+  std::string program;
+  if (!options.environment.empty()) program += "env ";
+  for (const std::string& variable : options.environment) {
+    program += quoted(variable);
+    program += ' ';
+  }
+  program += "sh -c 'echo $$ > ";
+  program += quoted(control + "/pid");
+  program += "; exec \"$0\"' ";
+  program += quoted(options.program);
   if (!options.standardInput.empty()) program += " < " + quoted(options.standardInput);
   if (!options.standardOutput.empty()) program += " > " + quoted(options.standardOutput);
   std::ofstream script(control + "/run.sh");
@@ -306,4 +313,10 @@ std::string TmuxTerminal::terminalSettingsBefore() const {
 
 std::string TmuxTerminal::terminalSettingsAfter() const {
   return readFile(controlDirectory_.path() + "/stty-after").value_or("");
+}
+
+std::string TmuxTerminal::terminalSettingsNow() {
+  std::string tty = tmux({"display-message", "-p", "-t", "quartok", "#{pane_tty}"});
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  return runProcess({"stty", "-g", "-F", tty}).standardOutput;
 }

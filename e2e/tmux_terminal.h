@@ -11,6 +11,10 @@
 //   terminal.sendBytes("\x1b[A");            // raw bytes, as a terminal would send them
 //   EXPECT_EQ(terminal.waitForExit(), 0);    // the exit status
 //
+// Escape is a lone ESC byte, which the program takes as the Escape key only
+// after about 30 ms without another byte: wait for its effect (waitForText)
+// before sending more, or ESC and the next character read as Alt+key.
+//
 // Rows and columns are counted from 1, as in the screen model. Every wait
 // polls the pane until its condition holds or the timeout passes; none of
 // them sleeps for a fixed time. The program runs in directory(), which the
@@ -70,7 +74,7 @@ class TmuxTerminal {
  public:
   static constexpr std::chrono::milliseconds defaultTimeout{10000};
 
-  explicit TmuxTerminal(TmuxOptions options = {});
+  explicit TmuxTerminal(const TmuxOptions& options = {});
   ~TmuxTerminal();
   TmuxTerminal(const TmuxTerminal&) = delete;
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
@@ -97,6 +101,10 @@ class TmuxTerminal {
   // just after it ended (after waitForExit).
   std::string terminalSettingsBefore() const;
   std::string terminalSettingsAfter() const;
+
+  // `stty -g` of the pane's terminal right now, read from outside the pane
+  // (e.g. while the program is stopped).
+  std::string terminalSettingsNow();
 
   const std::string& directory() const { return directory_; }
 

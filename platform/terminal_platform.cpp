@@ -173,8 +173,7 @@ bool inputIsControllingTerminal() { return tcgetsid(STDIN_FILENO) == getsid(0); 
 
 class TerminalPlatform final : public Platform {
  public:
-  TerminalPlatform() {
-    keysFromTerminal_ = isatty(STDIN_FILENO) == 1;
+  explicit TerminalPlatform(bool keysFromTerminal) : keysFromTerminal_(keysFromTerminal) {
     renderer_.redrawAll(terminalSize());
   }
 
@@ -239,7 +238,7 @@ class TerminalPlatform final : public Platform {
   }
 
  private:
-  bool keysFromTerminal_ = false;
+  const bool keysFromTerminal_;  // standard input is a terminal: keys go through the decoder
   bool inputEnded_ = false;
   KeyDecoder decoder_;                  // keys typed on a terminal
   std::string redirectedBytes_;         // a 0 byte waiting for its partner
@@ -346,5 +345,5 @@ std::unique_ptr<Platform> startTerminalPlatform() {
   const bool keysFromScreen = keysFromTerminal && screenFd >= 0 && inputIsControllingTerminal();
   if (screenFd >= 0) enterRawMode(screenFd, keysFromScreen);
   if (keysFromTerminal && !keysFromScreen) enterRawMode(STDIN_FILENO, true);
-  return std::make_unique<TerminalPlatform>();
+  return std::make_unique<TerminalPlatform>(keysFromTerminal);
 }
