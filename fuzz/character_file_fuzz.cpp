@@ -64,12 +64,25 @@ constexpr Number CharacterRecord::*numberFields[] = {
     &CharacterRecord::charisma,  &CharacterRecord::level,               &CharacterRecord::hitPoints,
     &CharacterRecord::armorClass};
 
-// A text that needs quoting but holds a quote itself is written as it
-// stands and cannot come back as itself (only a hand-made file holds one).
+std::string visible(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, c < 32 || c > 126 ? "\\x%02X" : "%c", c);
+    out += escaped;
+  }
+  return out;
+}
+
+// A text that would not read back as itself when written as it stands,
+// and that holds a double quote so that quotes cannot hold it either, is
+// written as it stands (only a hand-made file gives one).
 bool keepable(const CharacterRecord& character) {
   for (auto field : textFields) {
     const std::string& text = character.*field;
-    if (needsQuotes(text) && text.find('"') != std::string::npos) return false;
+    if (text.find('"') == std::string::npos) continue;
+    if (text.find_first_of(",\r\n") != std::string::npos) return false;
+    if (text.front() == ' ' || text.front() == '\t' || text.front() == '"' || text.back() == ' ') return false;
   }
   return true;
 }
@@ -97,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (auto field : textFields) {
       if (again.*field != character.*field) {
-        std::fprintf(stderr, "text field [%s] read back as [%s]\n", (character.*field).c_str(), (again.*field).c_str());
+        std::fprintf(stderr, "text field [%s] read back as [%s]\n", visible(character.*field).c_str(),
+                     visible(again.*field).c_str());
         std::abort();
       }
     }
