@@ -15,9 +15,13 @@ KeyText pollKey() {
   return platform().pollKey();
 }
 
-KeyText waitKey() {
+std::optional<KeyText> waitKeyOrEndOfInput() {
   presentScreen();
-  std::optional<KeyText> key = platform().waitKey();
+  return platform().waitKey();
+}
+
+KeyText waitKey() {
+  std::optional<KeyText> key = waitKeyOrEndOfInput();
   if (!key) reportFatalError(FatalError::inputPastEndOfFile, callSites::keyWait);
   return *key;
 }

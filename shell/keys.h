@@ -1,6 +1,8 @@
 // Key reading, the busy pause after warnings and the normal end of the run.
 #pragma once
 
+#include <optional>
+
 #include "platform/platform.h"
 #include "shell/character_record.h"
 
@@ -15,6 +17,9 @@ KeyText pollKey();
 // Waits for a key; redirected input that is used up ends the run with
 // "Input past end of file".
 KeyText waitKey();
+// Waits for a key; nothing when redirected input is used up, so that the
+// caller can tidy its screen before reporting the end of input itself.
+std::optional<KeyText> waitKeyOrEndOfInput();
 void readMenuKey();
 int menuValue(const KeyText& key);
 
