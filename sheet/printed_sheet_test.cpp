@@ -7,6 +7,7 @@
 
 #include "shell/call_sites.h"
 #include "shell/character_record.h"
+#include "shell/console.h"
 #include "shell/fatal_error.h"
 #include "shell/keys.h"
 #include "sheet/printer.h"
@@ -262,6 +263,35 @@ TEST_F(PrintedSheetTest, OpenFailureAtTheConsoleReportsBelowTheClearedScreen) {
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 1), "");
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 2), "Device unavailable in module QUARTOK  at address 6000:0010");
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 4), "Hit any key to return to system");
+}
+
+// The screen stays empty while the sheet is sent; then the prompt on row 1
+// and a line entry whose text nothing keeps.
+TEST_F(PrintedSheetTest, AfterPrintingThePromptWaitsForALineThatIsDiscarded) {
+  useHero();
+  CharacterRecord before = record;
+  headless.type("NEW NAME\r");
+  RunResult result = run(printCharacterSheet);
+  EXPECT_TRUE(result.returned);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  EXPECT_TRUE(spooler.jobs[0].finished);  // printed before the prompt shows
+  ASSERT_EQ(headless.waits.size(), 9u);    // one wait per key of the line
+  const Screen& prompt = headless.waits[0];
+  EXPECT_EQ(rowTrimmed(prompt, 1), "TO RETURN TO MAIN MENU, PRESS RETURN");
+  EXPECT_EQ(rowText(prompt, 2).substr(0, 2), "? ");
+  for (int row = 3; row <= 25; ++row) EXPECT_EQ(rowTrimmed(prompt, row), "") << "row " << row;
+  EXPECT_EQ(rowTrimmed(headless.waits.back(), 2), "? NEW NAME");
+  EXPECT_EQ(record, before);
+}
+
+TEST_F(PrintedSheetTest, TheSheetGoesOutOnAnEmptyScreen) {
+  printLine("MAIN MENU");
+  presentScreen();
+  Screen shownAtOpen;
+  spooler.whenOpened = [&] { shownAtOpen = headless.lastFrame; };
+  (void)printSheet();
+  ASSERT_EQ(spooler.opens, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowTrimmed(shownAtOpen, row), "") << "row " << row;
 }
 
 TEST_F(PrintedSheetTest, TheNormalEndClosesTheConnection) {

@@ -13,6 +13,7 @@ std::string RecordingPrintSpooler::allBytes() const {
 SpoolerResult RecordingPrintSpooler::open() {
   EXPECT_FALSE(connected) << "opened twice";
   ++opens;
+  if (whenOpened) whenOpened();
   if (openFailure) return openFailure;
   connected = true;
   return std::nullopt;

@@ -3,6 +3,7 @@
 // it with a fresh printer.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class RecordingPrintSpooler final : public PrintSpooler {
   std::optional<FatalError> writeFailure;
   std::size_t failWriteAt = 0;
   std::optional<FatalError> finishFailure;
+
+  // Called at every open, before it answers.
+  std::function<void()> whenOpened;
 
   // Every byte written, over all jobs.
   std::string allBytes() const;
