@@ -1,3 +1,350 @@
+// The platform on a real system: the screen is the controlling terminal
+// (/dev/tty) whenever there is one, keys come from standard input, and the
+// terminal is always handed back as it was found.
 #include "platform/terminal_platform.h"
 
-std::unique_ptr<Platform> startTerminalPlatform() { return nullptr; }
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <string>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal_renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------
+// Low-level terminal state, shared with the signal handlers
+// ---------------------------------------------------------------------------
+
+// The terminals put into raw mode, with the settings to give back: the
+// screen terminal, and standard input when it is another terminal.
+struct SavedTerminal {
+  int fd = -1;
+  termios settings{};
+  termios raw{};
+};
+SavedTerminal savedTerminals[2];
+volatile sig_atomic_t savedCount = 0;
+
+int screenFd = -1;             // /dev/tty, or -1 with no terminal
+int wakePipe[2] = {-1, -1};    // written by the SIGWINCH and SIGCONT handlers
+
+// Writes all bytes; gives up quietly on a terminal that has gone away.
+// Safe in a signal handler.
+void writeAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+void writeAll(int fd, std::string_view bytes) { writeAll(fd, bytes.data(), bytes.size()); }
+
+// Gives every terminal its saved settings back. Safe in a signal handler.
+void restoreTerminals(int when = TCSANOW) {
+  for (sig_atomic_t i = savedCount; i > 0; --i) tcsetattr(savedTerminals[i - 1].fd, when, &savedTerminals[i - 1].settings);
+}
+
+// The settings the program reads keys in, derived from the user's own.
+termios rawSettings(termios raw, bool keysAreRead) {
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT);  // a break on the line sends no SIGINT
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);   // Enter arrives as CR, Ctrl+J stays LF
+  raw.c_iflag &= ~static_cast<tcflag_t>(INLCR);   // LF is not turned into CR
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNCR);   // CR is not dropped
+  raw.c_iflag &= ~static_cast<tcflag_t>(INPCK);   // no parity checking
+  raw.c_iflag &= ~static_cast<tcflag_t>(ISTRIP);  // the eighth bit stays (UTF-8)
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);    // Ctrl+S and Ctrl+Q arrive as keys, no flow control
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);   // bytes go out as they are; the renderer places the cursor
+  raw.c_cflag |= CS8;                             // eight-bit characters
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO);    // nothing typed is echoed
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);  // keys arrive one at a time, not as lines
+  raw.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);  // Ctrl+V and Ctrl+O arrive as keys
+  // Ctrl+C, Ctrl+\ and Ctrl+Z arrive as keys. A terminal that only shows
+  // the screen while the keys come from redirected input keeps them as
+  // signals, so that the user can still stop a scripted run.
+  if (keysAreRead) raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  raw.c_cc[VMIN] = 1;   // a read returns as soon as one byte is there
+  raw.c_cc[VTIME] = 0;  // with no timer
+  return raw;
+}
+
+void enterRawMode(int fd, bool keysAreRead) {
+  if (savedCount >= 2) return;
+  SavedTerminal& saved = savedTerminals[savedCount];
+  if (tcgetattr(fd, &saved.settings) != 0) return;
+  saved.fd = fd;
+  saved.raw = rawSettings(saved.settings, keysAreRead);
+  savedCount = savedCount + 1;  // the signal handlers restore it from now on
+  tcsetattr(fd, TCSADRAIN, &saved.raw);
+}
+
+// After a stop the shell may have put its own settings back.
+void reenterRawMode() {
+  for (sig_atomic_t i = 0; i < savedCount; ++i) tcsetattr(savedTerminals[i].fd, TCSADRAIN, &savedTerminals[i].raw);
+}
+
+TerminalSize terminalSize() {
+  winsize size{};
+  if (screenFd < 0 || ioctl(screenFd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
+  return {size.ws_row, size.ws_col};
+}
+
+// ---------------------------------------------------------------------------
+// Signals
+// ---------------------------------------------------------------------------
+
+// SIGTERM, SIGHUP, SIGQUIT and SIGINT: the terminal is given back, then the
+// process ends with 128 + the signal number, as a killed process does.
+extern "C" void endOnSignal(int signalNumber) {
+  if (screenFd >= 0) {
+    writeAll(screenFd, terminalFarewell.data(), terminalFarewell.size());
+    writeAll(screenFd, "\r\n", 2);  // the shell's prompt starts on a line of its own
+  }
+  restoreTerminals();
+  _exit(128 + signalNumber);
+}
+
+// SIGTSTP sent by another process: the terminal is given back before the
+// stop; SIGCONT brings raw mode and the screen back.
+extern "C" void stopOnSignal(int) {
+  const int savedErrno = errno;
+  if (screenFd >= 0) writeAll(screenFd, terminalFarewell.data(), terminalFarewell.size());
+  restoreTerminals();
+  raise(SIGSTOP);
+  errno = savedErrno;
+}
+
+// SIGWINCH and SIGCONT: wake the wait, which redraws the whole screen.
+extern "C" void noteWake(int signalNumber) {
+  const int savedErrno = errno;
+  const char reason = signalNumber == SIGCONT ? 'c' : 'w';
+  if (write(wakePipe[1], &reason, 1) < 0) {
+    // a full pipe already holds a wake-up
+  }
+  errno = savedErrno;
+}
+
+void handle(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);  // one handler at a time
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void installSignalHandlers() {
+  // A full disk or a file-size limit must make a write fail (EFBIG, ENOSPC),
+  // and a closed pipe on standard output give EPIPE, not end the process.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) handle(signalNumber, endOnSignal);
+  handle(SIGTSTP, stopOnSignal);
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    handle(SIGWINCH, noteWake);
+    handle(SIGCONT, noteWake);
+  }
+}
+
+// Whether standard input is the controlling terminal (the one /dev/tty
+// opens): only that terminal reports the session it belongs to.
+bool inputIsControllingTerminal() { return tcgetsid(STDIN_FILENO) == getsid(0); }
+
+// ---------------------------------------------------------------------------
+// The platform
+// ---------------------------------------------------------------------------
+
+class TerminalPlatform final : public Platform {
+ public:
+  TerminalPlatform() {
+    keysFromTerminal_ = isatty(STDIN_FILENO) == 1;
+    renderer_.redrawAll(terminalSize());
+  }
+
+  void present(const Screen& screen) override {
+    lastScreen_ = screen;
+    presented_ = true;
+    takeWakeUps();
+    draw();
+  }
+
+  void bell() override {
+    if (screenFd >= 0) writeAll(screenFd, "\a");
+  }
+
+  KeyText pollKey() override {
+    if (keys().empty() && !inputEnded_) readInput(0);
+    return takeKey();
+  }
+
+  std::optional<KeyText> waitKey() override {
+    // poll(2) sleeps until a byte, a resize or the Escape timeout comes:
+    // the program uses no processor time while it waits.
+    while (keys().empty() && !inputEnded_) readInput(keysFromTerminal_ ? decoder_.millisecondsUntilTimeout() : -1);
+    if (keys().empty()) return std::nullopt;
+    return takeKey();
+  }
+
+  void discardKeys() override {
+    // What the terminal has already received is read and dropped; redirected
+    // input keeps its unread bytes, which may never end.
+    if (keysFromTerminal_) {
+      for (int reads = 0; reads < 64 && !inputEnded_ && readInput(0); ++reads) {
+      }
+      decoder_.reset();
+    } else {
+      redirectedKeys_.clear();
+      redirectedBytes_.clear();
+    }
+  }
+
+  void pause(int steps) override { sleepFor(std::chrono::microseconds(500) * steps); }
+
+  void sleepMilliseconds(int milliseconds) override { sleepFor(std::chrono::milliseconds(milliseconds)); }
+
+  TimeOfDay timeOfDay() override {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
+  }
+
+  bool inputIsConsole() override { return isatty(STDIN_FILENO) == 1; }
+  bool outputIsConsole() override { return isatty(STDOUT_FILENO) == 1; }
+
+  void writeStandardOutput(std::string_view bytes) override { writeAll(STDOUT_FILENO, bytes); }
+
+  [[noreturn]] void exitProgram(int status) override {
+    if (screenFd >= 0) writeAll(screenFd, terminalFarewell);
+    restoreTerminals(TCSADRAIN);
+    std::exit(status);
+  }
+
+ private:
+  bool keysFromTerminal_ = false;
+  bool inputEnded_ = false;
+  KeyDecoder decoder_;                  // keys typed on a terminal
+  std::string redirectedBytes_;         // a 0 byte waiting for its partner
+  std::deque<KeyText> redirectedKeys_;  // keys from redirected input
+  Clock::time_point lastInput_ = Clock::now();
+
+  TerminalRenderer renderer_;
+  Screen lastScreen_;
+  bool presented_ = false;
+
+  std::deque<KeyText>& keys() { return keysFromTerminal_ ? decoder_.keys : redirectedKeys_; }
+
+  KeyText takeKey() {
+    std::deque<KeyText>& waiting = keys();
+    if (waiting.empty()) return {};
+    KeyText key = std::move(waiting.front());
+    waiting.pop_front();
+    return key;
+  }
+
+  void draw() {
+    if (screenFd < 0 || !presented_) return;
+    const std::string bytes = renderer_.frame(lastScreen_);
+    if (!bytes.empty()) writeAll(screenFd, bytes);
+  }
+
+  // A resize or a return from a stop: the whole screen is drawn again.
+  void takeWakeUps() {
+    if (wakePipe[0] < 0) return;
+    char reasons[64];
+    bool woken = false;
+    bool continued = false;
+    for (ssize_t count; (count = read(wakePipe[0], reasons, sizeof reasons)) > 0;) {
+      woken = true;
+      for (ssize_t i = 0; i < count; ++i) continued = continued || reasons[i] == 'c';
+    }
+    if (!woken) return;
+    if (continued) reenterRawMode();
+    renderer_.redrawAll(terminalSize());
+    draw();
+  }
+
+  // Waits up to `timeoutMilliseconds` (-1: no limit) for input or a wake-up
+  // and takes what came. Whether any bytes were read.
+  bool readInput(int timeoutMilliseconds) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int ready = poll(fds, wakePipe[0] >= 0 ? 2 : 1, timeoutMilliseconds);
+    if (ready < 0 && errno != EINTR) inputEnded_ = true;
+    if (ready <= 0) {
+      tellTimePassed();
+      return false;
+    }
+    if (fds[1].revents != 0) takeWakeUps();
+    if (fds[0].revents == 0) {
+      tellTimePassed();
+      return false;
+    }
+    char buffer[4096];
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+    if (count <= 0) {
+      inputEnded_ = true;  // end of redirected input, or a terminal hung up
+      return false;
+    }
+    const std::string_view bytes(buffer, static_cast<std::size_t>(count));
+    if (keysFromTerminal_) {
+      decoder_.feed(bytes);
+      lastInput_ = Clock::now();
+    } else {
+      redirectedBytes_ += bytes;
+      takeRedirectedKeys(redirectedBytes_, redirectedKeys_);
+    }
+    return true;
+  }
+
+  // No byte came: the time since the last look may finish a lone Escape.
+  void tellTimePassed() {
+    if (!keysFromTerminal_) return;
+    const Clock::time_point now = Clock::now();
+    const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastInput_);
+    if (passed.count() <= 0) return;
+    decoder_.timePassed(static_cast<int>(std::min<long long>(passed.count(), 1'000'000)));
+    lastInput_ = now;
+  }
+
+  // Sleeps without reading keys, so that they stay queued; only a resize
+  // wakes it early, to redraw.
+  void sleepFor(Clock::duration length) {
+    const Clock::time_point end = Clock::now() + length;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+      pollfd wake{wakePipe[0], POLLIN, 0};
+      if (poll(&wake, wakePipe[0] >= 0 ? 1 : 0, static_cast<int>(left.count())) > 0) takeWakeUps();
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> startTerminalPlatform() {
+  screenFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
+  installSignalHandlers();
+  const bool keysFromScreen = keysFromTerminal && screenFd >= 0 && inputIsControllingTerminal();
+  if (screenFd >= 0) enterRawMode(screenFd, keysFromScreen);
+  if (keysFromTerminal && !keysFromScreen) enterRawMode(STDIN_FILENO, true);
+  return std::make_unique<TerminalPlatform>();
+}

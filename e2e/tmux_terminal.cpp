@@ -1,0 +1,309 @@
+#include "e2e/tmux_terminal.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds pollInterval{20};
+
+// ANSI colour index of each PC colour (PC order: black, blue, green, cyan,
+// red, magenta, brown, white, then the bright eight).
+constexpr int ansiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+std::string quoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Applies one SGR of capture-pane -e to the pen.
+void applySgr(TerminalCell& pen, const std::vector<int>& codes) {
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const int code = codes[i];
+    if (code == 0) {
+      pen = TerminalCell{};
+    } else if (code == 1) {
+      pen.bold = true;
+    } else if (code == 22) {
+      pen.bold = false;
+    } else if (code == 5 || code == 6) {
+      pen.blink = true;
+    } else if (code == 25) {
+      pen.blink = false;
+    } else if (code >= 30 && code <= 37) {
+      pen.foreground = code - 30;
+    } else if (code >= 90 && code <= 97) {
+      pen.foreground = code - 90 + 8;
+    } else if (code == 39) {
+      pen.foreground = -1;
+    } else if (code >= 40 && code <= 47) {
+      pen.background = code - 40;
+    } else if (code >= 100 && code <= 107) {
+      pen.background = code - 100 + 8;
+    } else if (code == 49) {
+      pen.background = -1;
+    } else if (code == 38 || code == 48) {
+      // 38;5;n or 38;2;r;g;b: only the 256-colour form can name an ANSI index.
+      int value = -1;
+      if (i + 2 < codes.size() && codes[i + 1] == 5) {
+        value = codes[i + 2] < 16 ? codes[i + 2] : -2;
+        i += 2;
+      } else if (i + 4 < codes.size() && codes[i + 1] == 2) {
+        value = -2;
+        i += 4;
+      }
+      (code == 38 ? pen.foreground : pen.background) = value;
+    }
+  }
+}
+
+// Parses capture-pane -p -e -N output: rows of UTF-8 text with SGR
+// sequences; the pen carries over from one row to the next.
+TerminalScreen parseCapture(const std::string& capture, int rows, int columns) {
+  TerminalScreen screen;
+  screen.rows = rows;
+  screen.columns = columns;
+  screen.cells.assign(static_cast<std::size_t>(rows), std::vector<TerminalCell>(static_cast<std::size_t>(columns)));
+  TerminalCell pen;
+  int row = 0;
+  int column = 0;
+  std::size_t i = 0;
+  while (i < capture.size() && row < rows) {
+    const auto byte = static_cast<unsigned char>(capture[i]);
+    if (byte == '\n') {
+      ++row;
+      column = 0;
+      ++i;
+      continue;
+    }
+    if (byte == 0x1b && i + 1 < capture.size() && capture[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < capture.size() && ((capture[end] >= '0' && capture[end] <= '9') || capture[end] == ';' || capture[end] == ':')) ++end;
+      if (end < capture.size() && capture[end] == 'm') {
+        std::vector<int> codes;
+        std::string number;
+        for (std::size_t k = i + 2; k <= end; ++k) {
+          if (k == end || capture[k] == ';' || capture[k] == ':') {
+            codes.push_back(number.empty() ? 0 : std::stoi(number));
+            number.clear();
+          } else {
+            number += capture[k];
+          }
+        }
+        applySgr(pen, codes);
+      }
+      i = end + 1;
+      continue;
+    }
+    char32_t value = byte;
+    std::size_t size = 1;
+    if (byte >= 0xF0) { value = byte & 0x07u; size = 4; }
+    else if (byte >= 0xE0) { value = byte & 0x0Fu; size = 3; }
+    else if (byte >= 0xC0) { value = byte & 0x1Fu; size = 2; }
+    for (std::size_t k = 1; k < size && i + k < capture.size(); ++k) {
+      value = (value << 6) | (static_cast<unsigned char>(capture[i + k]) & 0x3Fu);
+    }
+    i += size;
+    if (column < columns) {
+      TerminalCell cell = pen;
+      cell.character = value;
+      screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
+    }
+    ++column;
+  }
+  return screen;
+}
+
+std::string uniqueSocketName() {
+  static std::atomic<int> counter{0};
+  return "quartok-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TerminalScreen
+// ---------------------------------------------------------------------------
+
+const TerminalCell& TerminalScreen::at(int row, int column) const {
+  return cells.at(static_cast<std::size_t>(row - 1)).at(static_cast<std::size_t>(column - 1));
+}
+
+std::string TerminalScreen::rowText(int row) const {
+  std::string text;
+  for (const TerminalCell& cell : cells.at(static_cast<std::size_t>(row - 1))) appendUtf8(text, cell.character);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string TerminalScreen::text() const {
+  std::string all;
+  for (int row = 1; row <= rows; ++row) all += rowText(row) + "\n";
+  return all;
+}
+
+int TerminalScreen::pcColorAt(int row, int column) const {
+  const int ansi = at(row, column).foreground;
+  for (int pc = 0; pc < 16; ++pc) {
+    if (ansiOfPc[pc] == ansi) return pc;
+  }
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// TmuxTerminal
+// ---------------------------------------------------------------------------
+
+TmuxTerminal::TmuxTerminal(TmuxOptions options) : socket_(uniqueSocketName()) {
+  if (options.directory.empty()) {
+    freshDirectory_.emplace();
+    directory_ = freshDirectory_->path();
+  } else {
+    directory_ = options.directory;
+  }
+  const std::string& control = controlDirectory_.path();
+
+  // The wrapper notes the terminal settings around the run, the program's
+  // process id (the inner shell execs the program) and its exit status,
+  // then keeps the pane open so that the screen stays readable.
+  std::string program = "sh -c 'echo $$ > " + quoted(control + "/pid") + "; exec \"$0\"' " + quoted(options.program);
+  for (const std::string& variable : options.environment) program = quoted(variable) + " " + program;
+  if (!options.environment.empty()) program = "env " + program;
+  if (!options.standardInput.empty()) program += " < " + quoted(options.standardInput);
+  if (!options.standardOutput.empty()) program += " > " + quoted(options.standardOutput);
+  std::ofstream script(control + "/run.sh");
+  script << "cd " << quoted(directory_) << " || exit 99\n"
+         << "stty -g > " << quoted(control + "/stty-before") << " 2>/dev/null\n"
+         << program << "\n"
+         << "echo $? > " << quoted(control + "/status.tmp") << "\n"
+         << "stty -g > " << quoted(control + "/stty-after") << " 2>/dev/null\n"
+         << "mv " << quoted(control + "/status.tmp") << " " << quoted(control + "/status") << "\n"
+         << "exec sleep 1000000\n";
+  script.close();
+
+  tmux({"new-session", "-d", "-s", "quartok", "-x", std::to_string(options.columns), "-y",
+        std::to_string(options.rows), "sh " + quoted(control + "/run.sh")});
+}
+
+TmuxTerminal::~TmuxTerminal() { tmux({"kill-server"}); }
+
+std::string TmuxTerminal::tmux(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ProcessOptions options;
+  options.environment = {"TMUX=", "TERM=xterm-256color"};
+  options.timeout = std::chrono::milliseconds(10000);
+  ProcessRun run = runProcess(command, options);
+  return run.standardOutput;
+}
+
+void TmuxTerminal::sendText(std::string_view text) { tmux({"send-keys", "-t", "quartok", "-l", std::string(text)}); }
+
+void TmuxTerminal::sendKey(std::string_view tmuxKeyName) { tmux({"send-keys", "-t", "quartok", std::string(tmuxKeyName)}); }
+
+void TmuxTerminal::sendBytes(std::string_view bytes) {
+  std::vector<std::string> command = {"send-keys", "-t", "quartok", "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    command.emplace_back(hex);
+  }
+  tmux(command);
+}
+
+void TmuxTerminal::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", "quartok", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+TerminalScreen TmuxTerminal::screen() {
+  std::istringstream geometry(tmux({"display-message", "-p", "-t", "quartok",
+                                    "#{pane_height} #{pane_width} #{cursor_y} #{cursor_x} #{cursor_flag}"}));
+  int rows = 0, columns = 0, cursorY = 0, cursorX = 0, cursorFlag = 1;
+  geometry >> rows >> columns >> cursorY >> cursorX >> cursorFlag;
+  if (rows <= 0 || columns <= 0) throw std::runtime_error("tmux gave no pane size");
+  TerminalScreen screen = parseCapture(tmux({"capture-pane", "-p", "-e", "-N", "-t", "quartok"}), rows, columns);
+  screen.cursorRow = cursorY + 1;
+  screen.cursorColumn = cursorX + 1;
+  screen.cursorVisible = cursorFlag != 0;
+  return screen;
+}
+
+bool TmuxTerminal::waitUntil(const std::function<bool(const TerminalScreen&)>& condition, std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    if (condition(screen())) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+bool TmuxTerminal::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
+  return waitUntil([text](const TerminalScreen& shown) { return shown.text().find(text) != std::string::npos; }, timeout);
+}
+
+std::optional<int> TmuxTerminal::waitForExit(std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    if (std::optional<std::string> status = readFile(controlDirectory_.path() + "/status")) return std::stoi(*status);
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+int TmuxTerminal::programPid(std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    std::optional<std::string> pid = readFile(controlDirectory_.path() + "/pid");
+    if (pid && !pid->empty() && pid->back() == '\n') return std::stoi(*pid);
+    if (Clock::now() >= deadline) throw std::runtime_error("the program did not start");
+    std::this_thread::sleep_for(pollInterval);
+  }
+}
+
+void TmuxTerminal::sendSignal(int signalNumber) { kill(programPid(), signalNumber); }
+
+std::string TmuxTerminal::terminalSettingsBefore() const {
+  return readFile(controlDirectory_.path() + "/stty-before").value_or("");
+}
+
+std::string TmuxTerminal::terminalSettingsAfter() const {
+  return readFile(controlDirectory_.path() + "/stty-after").value_or("");
+}

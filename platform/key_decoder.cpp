@@ -1,0 +1,364 @@
+#include "platform/key_decoder.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr char escape = '\x1b';
+
+// ---------------------------------------------------------------------------
+// Keys and their PC scan codes
+// ---------------------------------------------------------------------------
+
+enum class Modifier { none, shift, alt, ctrl, other };
+
+enum class NamedKey { home, up, pageUp, left, right, end, down, pageDown, insert, del };
+
+KeyText extended(int scanCode) { return KeyText{'\0', static_cast<char>(scanCode)}; }
+
+// F1 to F12 with one modifier; Shift+Ctrl and the like give no key.
+std::optional<KeyText> functionKey(int number, Modifier modifier) {
+  if (number < 1 || number > 12) return std::nullopt;
+  // Scan codes of F1, Shift+F1, Ctrl+F1, Alt+F1 and of F11 with the same.
+  constexpr std::array<int, 4> firstOfTen = {59, 84, 94, 104};
+  constexpr std::array<int, 4> firstOfEleven = {133, 135, 137, 139};
+  int column = 0;
+  switch (modifier) {
+    case Modifier::none: column = 0; break;
+    case Modifier::shift: column = 1; break;
+    case Modifier::ctrl: column = 2; break;
+    case Modifier::alt: column = 3; break;
+    case Modifier::other: return std::nullopt;
+  }
+  const auto index = static_cast<std::size_t>(column);
+  if (number <= 10) return extended(firstOfTen[index] + number - 1);
+  return extended(firstOfEleven[index] + number - 11);
+}
+
+// The cursor and editing keys, alone or with Ctrl (only the Ctrl forms a PC
+// reports); every other combination gives no key.
+std::optional<KeyText> namedKey(NamedKey key, Modifier modifier) {
+  struct Codes {
+    int plain;
+    int withCtrl;  // 0: Ctrl with this key gives no key
+  };
+  constexpr std::array<Codes, 10> codes = {{
+      {71, 119},  // Home
+      {72, 0},    // Up
+      {73, 132},  // Page Up
+      {75, 115},  // Left
+      {77, 116},  // Right
+      {79, 117},  // End
+      {80, 0},    // Down
+      {81, 118},  // Page Down
+      {82, 0},    // Insert
+      {83, 0},    // Delete
+  }};
+  const Codes& code = codes[static_cast<std::size_t>(key)];
+  if (modifier == Modifier::none) return extended(code.plain);
+  if (modifier == Modifier::ctrl && code.withCtrl != 0) return extended(code.withCtrl);
+  return std::nullopt;
+}
+
+// Alt with a letter, a digit, "-" or "=" (ESC followed by the character).
+std::optional<KeyText> altCharacter(unsigned char c) {
+  // Scan codes of the letter keys A to Z.
+  constexpr std::array<int, 26> letters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+  if (c >= 'a' && c <= 'z') return extended(letters[c - 'a']);
+  if (c >= 'A' && c <= 'Z') return extended(letters[c - 'A']);
+  if (c >= '1' && c <= '9') return extended(120 + (c - '1'));
+  if (c == '0') return extended(129);
+  if (c == '-') return extended(130);
+  if (c == '=') return extended(131);
+  return std::nullopt;
+}
+
+// xterm's modifier parameter: 1 + a bit set of Shift (1), Alt (2), Ctrl (4)
+// and Meta (8); an ESC before the sequence (rxvt's Alt) adds Alt.
+Modifier modifierOf(int parameter, bool altPrefix) {
+  int bits = parameter > 1 ? parameter - 1 : 0;
+  if (altPrefix) bits |= 2;
+  switch (bits) {
+    case 0: return Modifier::none;
+    case 1: return Modifier::shift;
+    case 2: return Modifier::alt;
+    case 4: return Modifier::ctrl;
+    default: return Modifier::other;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Sequences
+// ---------------------------------------------------------------------------
+
+// The outcome of looking at the front of the held bytes.
+struct Step {
+  bool complete = false;        // false: more bytes are needed
+  std::size_t length = 0;       // bytes used up
+  std::optional<KeyText> key;   // the key they give, if any
+};
+
+Step needMore() { return {}; }
+Step consumed(std::size_t length, std::optional<KeyText> key = std::nullopt) { return {true, length, std::move(key)}; }
+
+// The final of a "CSI n ~" key: the VT220 editing keys and function keys
+// (rxvt and the Linux console send VT220's F13 to F20 for Shift+F3 to F10).
+std::optional<KeyText> tildeKey(int code, Modifier modifier) {
+  switch (code) {
+    case 1: case 7: return namedKey(NamedKey::home, modifier);
+    case 2: return namedKey(NamedKey::insert, modifier);
+    case 3: return namedKey(NamedKey::del, modifier);
+    case 4: case 8: return namedKey(NamedKey::end, modifier);
+    case 5: return namedKey(NamedKey::pageUp, modifier);
+    case 6: return namedKey(NamedKey::pageDown, modifier);
+    case 11: case 12: case 13: case 14: case 15: return functionKey(code - 10, modifier);
+    case 17: case 18: case 19: case 20: case 21: return functionKey(code - 11, modifier);
+    case 23: case 24: return functionKey(code - 12, modifier);
+    default: break;
+  }
+  constexpr std::array<int, 8> shiftedCodes = {25, 26, 28, 29, 31, 32, 33, 34};
+  for (std::size_t i = 0; i < shiftedCodes.size(); ++i) {
+    if (shiftedCodes[i] == code) {
+      return modifier == Modifier::none ? functionKey(static_cast<int>(i) + 3, Modifier::shift) : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The final letter of a cursor key, F1 to F4 or Shift+Tab (CSI or SS3).
+std::optional<KeyText> letterKey(char final, Modifier modifier) {
+  switch (final) {
+    case 'A': return namedKey(NamedKey::up, modifier);
+    case 'B': return namedKey(NamedKey::down, modifier);
+    case 'C': return namedKey(NamedKey::right, modifier);
+    case 'D': return namedKey(NamedKey::left, modifier);
+    case 'H': return namedKey(NamedKey::home, modifier);
+    case 'F': return namedKey(NamedKey::end, modifier);
+    case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P' + 1, modifier);
+    case 'Z': return modifier == Modifier::none ? std::optional<KeyText>(extended(15)) : std::nullopt;
+    default: return std::nullopt;
+  }
+}
+
+// SS3 finals that only SS3 has: rxvt's Ctrl+arrows and the keypad in
+// application mode (a terminal left in that mode by another program).
+std::optional<KeyText> ss3OnlyKey(char final, bool altPrefix) {
+  if (altPrefix) return std::nullopt;
+  switch (final) {
+    case 'c': return extended(116);  // Ctrl+Right
+    case 'd': return extended(115);  // Ctrl+Left
+    case 'M': return KeyText(1, '\r');
+    default: break;
+  }
+  constexpr std::string_view keypadFinals = "jklmnopqrstuvwxyX";
+  constexpr std::string_view keypadKeys = "*+,-./0123456789=";
+  std::size_t at = keypadFinals.find(final);
+  if (at != std::string_view::npos) return KeyText(1, keypadKeys[at]);
+  return std::nullopt;
+}
+
+// Parameters "n;m" of a CSI or SS3 sequence; nothing for private forms
+// ("<", "?", ...) that no key sends.
+std::optional<std::vector<int>> parametersOf(std::string_view text) {
+  std::vector<int> numbers{0};
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (numbers.back() < 100000) numbers.back() = numbers.back() * 10 + (c - '0');
+    } else if (c == ';') {
+      numbers.push_back(0);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return numbers;
+}
+
+int parameterAt(const std::vector<int>& parameters, std::size_t index) {
+  return index < parameters.size() ? parameters[index] : 0;
+}
+
+constexpr std::size_t longestSequence = 32;
+
+// CSI or SS3 from `start` (the byte after "ESC [" or "ESC O"): parameter
+// bytes, intermediate bytes and one final byte. rxvt's "$" ends a sequence
+// too (its Shift forms).
+Step controlSequence(std::string_view held, std::size_t start, bool isCsi, bool altPrefix, bool timedOut) {
+  if (isCsi && start < held.size() && held[start] == '[') {
+    // The Linux console's F1 to F5: "ESC [ [" and A to E.
+    if (start + 1 >= held.size()) return timedOut ? consumed(held.size()) : needMore();
+    const char letter = held[start + 1];
+    if (letter < 'A' || letter > 'E') return consumed(start + 1);
+    return consumed(start + 2, functionKey(letter - 'A' + 1, altPrefix ? Modifier::alt : Modifier::none));
+  }
+  std::size_t at = start;
+  while (at < held.size() && held[at] >= 0x30 && held[at] <= 0x3F) ++at;
+  if (at < held.size() && held[at] == '$') {
+    // rxvt's Shift form of a "CSI n ~" key.
+  } else {
+    while (at < held.size() && held[at] >= 0x20 && held[at] <= 0x2F) ++at;
+  }
+  if (at >= held.size()) {
+    if (at - start > longestSequence) return consumed(at);
+    return timedOut ? consumed(held.size()) : needMore();
+  }
+  const char final = held[at];
+  if (final != '$' && (final < 0x40 || final > 0x7E)) {
+    // Broken off by a byte that cannot be in a sequence: drop what came
+    // before it and read that byte afresh.
+    return consumed(at);
+  }
+  const std::size_t length = at + 1;
+  std::optional<std::vector<int>> parameters = parametersOf(held.substr(start, at - start));
+  if (!parameters) return consumed(length);
+
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    if (!isCsi) return consumed(length);
+    Modifier modifier = modifierOf(parameterAt(*parameters, 1), altPrefix);
+    if (final != '~') {
+      if (modifier != Modifier::none && !(modifier == Modifier::alt && altPrefix)) return consumed(length);
+      if (final == '$') modifier = altPrefix ? Modifier::other : Modifier::shift;
+      if (final == '^') modifier = altPrefix ? Modifier::other : Modifier::ctrl;
+      if (final == '@') modifier = Modifier::other;
+    }
+    return consumed(length, tildeKey(parameterAt(*parameters, 0), modifier));
+  }
+
+  // "CSI 1 ; m X" (xterm); SS3 may carry the modifier alone ("SS3 2 P").
+  int modifierParameter = parameters->size() >= 2 ? parameterAt(*parameters, 1) : 0;
+  if (!isCsi && parameters->size() == 1) modifierParameter = parameterAt(*parameters, 0);
+  Modifier modifier = modifierOf(modifierParameter, altPrefix);
+  std::optional<KeyText> key = letterKey(final, modifier);
+  if (!key && !isCsi && parameters->size() == 1 && parameterAt(*parameters, 0) == 0) key = ss3OnlyKey(final, altPrefix);
+  return consumed(length, key);
+}
+
+// A UTF-8 character from `start`: its CP437 code, or no key when CP437 has
+// no such character or the bytes are not UTF-8.
+Step utf8Character(std::string_view held, std::size_t start, bool timedOut, bool giveKey) {
+  const auto lead = static_cast<unsigned char>(held[start]);
+  std::size_t size = 0;
+  char32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    size = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    size = 3;
+    value = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    size = 4;
+    value = lead & 0x07u;
+  } else {
+    return consumed(start + 1);  // a stray continuation or invalid byte
+  }
+  for (std::size_t i = 1; i < size; ++i) {
+    if (start + i >= held.size()) return timedOut ? consumed(held.size()) : needMore();
+    const auto next = static_cast<unsigned char>(held[start + i]);
+    if ((next & 0xC0u) != 0x80u) return consumed(start + i);  // cut short: read `next` afresh
+    value = (value << 6) | (next & 0x3Fu);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not characters.
+  constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < smallest[size] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+    return consumed(start + size);
+  }
+  const int code = cp437OfUnicode(value);
+  if (!giveKey || code < 0) return consumed(start + size);
+  return consumed(start + size, KeyText(1, static_cast<char>(code)));
+}
+
+// Everything that starts with ESC.
+Step escapeSequence(std::string_view held, bool timedOut) {
+  if (held.size() < 2) return timedOut ? consumed(1, KeyText(1, escape)) : needMore();
+  const char second = held[1];
+  if (second == '[') return controlSequence(held, 2, true, false, timedOut);
+  if (second == 'O') {
+    // "ESC O" with nothing after it is Alt+Shift+O.
+    if (held.size() == 2) return timedOut ? consumed(2, altCharacter('O')) : needMore();
+    return controlSequence(held, 2, false, false, timedOut);
+  }
+  if (second == escape) {
+    // rxvt sends Alt with a cursor or function key as ESC and the key's own
+    // sequence. Any other ESC ESC is two presses of Escape.
+    if (held.size() < 3) return timedOut ? consumed(1, KeyText(1, escape)) : needMore();
+    const char third = held[2];
+    if (third != '[' && third != 'O') return consumed(1, KeyText(1, escape));
+    Step step = controlSequence(held, 3, third == '[', true, timedOut);
+    if (step.complete && step.length == held.size() && timedOut && !step.key) {
+      // Cut short by the timeout: it was Escape, then Alt with a character.
+      return consumed(1, KeyText(1, escape));
+    }
+    return step;
+  }
+  const auto c = static_cast<unsigned char>(second);
+  if (c >= 0x80) return utf8Character(held, 1, timedOut, false);  // Alt with a non-ASCII character
+  return consumed(2, altCharacter(c));  // Alt with other keys (punctuation, Enter, ...) gives nothing
+}
+
+Step nextStep(std::string_view held, bool timedOut) {
+  const auto first = static_cast<unsigned char>(held[0]);
+  if (first == 0x1B) return escapeSequence(held, timedOut);
+  if (first >= 0x80) return utf8Character(held, 0, timedOut, true);
+  if (first == 0x7F) return consumed(1, KeyText(1, '\x08'));  // Backspace as DEL
+  if (first == 0) return consumed(1, extended(3));               // Ctrl+2 sends NUL
+  return consumed(1, KeyText(1, static_cast<char>(first)));
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes) {
+  if (bytes.empty()) return;
+  waited_ = 0;
+  held_ += bytes;
+  decode(false);
+}
+
+void KeyDecoder::timePassed(int milliseconds) {
+  if (held_.empty()) return;
+  waited_ += milliseconds;
+  if (waited_ >= escapeTimeoutMilliseconds) decode(true);
+}
+
+int KeyDecoder::millisecondsUntilTimeout() const {
+  if (held_.empty()) return -1;
+  return waited_ >= escapeTimeoutMilliseconds ? 0 : escapeTimeoutMilliseconds - waited_;
+}
+
+void KeyDecoder::reset() {
+  keys.clear();
+  held_.clear();
+  waited_ = 0;
+}
+
+void KeyDecoder::decode(bool timedOut) {
+  std::size_t at = 0;
+  while (at < held_.size()) {
+    Step step = nextStep(std::string_view(held_).substr(at), timedOut);
+    if (!step.complete) break;
+    if (step.key) keys.push_back(std::move(*step.key));
+    at += step.length;
+  }
+  held_.erase(0, at);
+  if (held_.empty()) waited_ = 0;
+}
+
+void takeRedirectedKeys(std::string& bytes, std::deque<KeyText>& keys) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes[at] != '\0') {
+      keys.emplace_back(1, bytes[at]);
+      ++at;
+    } else if (at + 1 < bytes.size()) {
+      keys.push_back(KeyText{'\0', bytes[at + 1]});
+      at += 2;
+    } else {
+      break;
+    }
+  }
+  bytes.erase(0, at);
+}

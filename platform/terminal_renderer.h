@@ -1,0 +1,53 @@
+// Drawing the screen model on an ANSI terminal. Pure code: it turns the
+// model into the bytes of a frame and remembers what the terminal shows;
+// the terminal backend writes those bytes with one write.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+struct TerminalSize {
+  int rows = screenRows;
+  int columns = screenColumns;
+};
+
+// The bytes that hand the terminal back to the user at the end: colours
+// reset, the cursor shown in the terminal's own default shape.
+inline constexpr std::string_view terminalFarewell = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+// Renders frames of the screen model. The model sits at the terminal's top
+// left corner; rows and columns past the terminal's size are not drawn, so
+// a 24-row terminal shows rows 1 to 24 and never scrolls.
+class TerminalRenderer {
+ public:
+  // The bytes that bring the terminal up to date with `screen`: the whole
+  // screen after a start or a resize (clearing the terminal first), and
+  // afterwards only the cells that look different, the cursor and its shape.
+  // Empty when nothing changed.
+  std::string frame(const Screen& screen);
+
+  // The terminal's contents are unknown (a start, a resize, a return from
+  // a stop): the next frame clears it and draws everything.
+  void redrawAll(TerminalSize size);
+
+ private:
+  std::optional<Screen> shown_;  // what the terminal shows; none before the first frame
+  TerminalSize size_;
+
+  // The terminal's state after the bytes sent so far.
+  int row_ = 0;     // cursor row, 0 when not known (after writing the last column)
+  int column_ = 0;  // cursor column
+  int foreground_ = -1;  // PC colour of the current SGR, -1 when not known
+  int background_ = -1;
+  int blink_ = -1;       // 0 or 1, -1 when not known
+  bool cursorVisible_ = true;
+  CursorShape cursorShape_ = CursorShape::hidden;  // the DECSCUSR shape last sent; hidden: none sent
+
+  void moveTo(std::string& out, int row, int column);
+  void setAttribute(std::string& out, std::uint8_t attribute, bool blank);
+  void placeCursor(std::string& out, const Screen& screen);
+};
