@@ -1,3 +1,21 @@
 #include "abilities/ability_menu.h"
 
-void abilityMenu() {}
+#include "abilities/own_scores_menu.h"
+#include "abilities/roll_abilities.h"
+#include "shell/console.h"
+#include "shell/keys.h"
+#include "shell/random_generator.h"
+
+void abilityMenu() {
+  reseedFromClock();
+  clearScreen();
+  // "ATRIBUTES" is the program's own spelling and stays.
+  printLine("1) INPUT YOUR OWN ATRIBUTES");
+  printLine("2) RANDOM GENERATE ATRIBUTES");
+  // There is no way back from here: every other key is ignored.
+  for (;;) {
+    readMenuKey();
+    if (menuChoice == 1) return ownScoresMenu();
+    if (menuChoice == 2) return rollAbilities();
+  }
+}

@@ -1,4 +1,5 @@
-// the ability screen: scores typed by hand or rolled
+// The ability screen: scores typed by hand or rolled. Reseeds the random
+// generator on every entry and returns to the main menu through either way.
 #pragma once
 
 void abilityMenu();

@@ -1,3 +1,19 @@
 #include "equipment/equipment_menu.h"
 
-void equipmentMenu() {}
+#include "equipment/equipment_selection.h"
+#include "shell/console.h"
+#include "shell/keys.h"
+
+void equipmentMenu() {
+  for (;;) {
+    // No title and no prompt; every key that chooses nothing redraws.
+    clearScreen();
+    printLine("1) WEAPONS");
+    printLine("2) ARMOR");
+    printLine("3) RETURN TO MAIN MENU");
+    readMenuKey();
+    if (menuChoice == 1) weaponMenu();
+    if (menuChoice == 2) armorMenu();
+    if (menuChoice == 3) return;
+  }
+}

@@ -1,4 +1,5 @@
-// the level and hit points screen
+// The level screen: asks for the level and rolls the hit points anew, one
+// die of the class's size per whole level.
 #pragma once
 
 void levelScreen();

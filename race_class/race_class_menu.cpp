@@ -1,3 +1,28 @@
 #include "race_class/race_class_menu.h"
 
-void raceClassMenu() {}
+#include "race_class/class_menu.h"
+#include "race_class/race_menu.h"
+#include "shell/console.h"
+#include "shell/keys.h"
+
+void raceClassMenu() {
+  for (;;) {
+    clearScreen();
+    printLine("RACE, CLASS MENU");
+    printLine("");
+    printLine("1) RACE");
+    printLine("2) CLASS");
+    printLine("3) RETURN TO MAIN MENU");
+    moveCursor(7, 1);
+    printLine("WHICH:");
+    readMenuKey();
+    // Every key but 1 and 2 leads back to the main menu, not only 3.
+    if (menuChoice == 1) {
+      raceMenu();
+    } else if (menuChoice == 2) {
+      classMenu();
+    } else {
+      return;
+    }
+  }
+}

@@ -1,4 +1,5 @@
-// the race-and-class menu
+// The race-and-class menu: leads to the races and classes screens and back
+// to the main menu.
 #pragma once
 
 void raceClassMenu();

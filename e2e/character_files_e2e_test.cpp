@@ -1,0 +1,140 @@
+// The real program saving, loading and showing characters: with keys on
+// standard input and no terminal, and in a real terminal (tmux).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/run_process.h"
+#include "e2e/tmux_terminal.h"
+
+namespace {
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string tavinFile() { return readBytes(std::string(QUARTOK_SOURCE_DIR) + "/files/testdata/TAVIN.PLR"); }
+
+std::vector<std::string> entries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
+  return names;
+}
+
+TEST(CharacterFilesScripted, LoadingTheGoldenFileAndSavingItGivesTheSameBytes) {
+  TemporaryDirectory directory;
+  writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+  ProcessOptions options;
+  options.workingDirectory = directory.path();
+  // 7 2 load "tavin", 7 1 save, 8 quit and one key.
+  ProcessRun run = runWithoutTerminal("72tavin\r718x", options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.standardOutput, "");
+  EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PLR"), tavinFile());
+  EXPECT_EQ(tavinFile().size(), 104u);
+  EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"TAVIN.PLR"});
+}
+
+TEST(CharacterFilesScripted, SavingBeforeANameIsGivenIsABadFileName) {
+  TemporaryDirectory directory;
+  ProcessOptions options;
+  options.workingDirectory = directory.path();
+  ProcessRun run = runWithoutTerminal("71", options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardOutput, "\r\nBad file name in module QUARTOK  at address 7000:0010\r\n");
+  EXPECT_TRUE(entries(directory.path()).empty());
+}
+
+TEST(CharacterFilesInTerminal, LoadingTavinAndShowingTheSheet) {
+  TemporaryDirectory directory;
+  writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+  TmuxOptions options;
+  options.directory = directory.path();
+  TmuxTerminal terminal(options);
+  ASSERT_TRUE(terminal.waitForText("WHICH:"));
+  terminal.sendText("7");
+  ASSERT_TRUE(terminal.waitForText("3) RETURN TO MAIN MENU"));
+  terminal.sendText("2");
+  ASSERT_TRUE(terminal.waitForText("INPUT NAME OF PREVIOUS CHARACTER"));
+  TerminalScreen question = terminal.screen();
+  EXPECT_EQ(question.rowText(12), std::string(22, ' ') + "INPUT NAME OF PREVIOUS CHARACTER");
+  EXPECT_EQ(question.pcColorAt(12, 23), 3);  // cyan, blinking
+  EXPECT_TRUE(question.blinksAt(12, 23));
+  terminal.sendText("Tavin");
+  terminal.sendKey("Enter");
+  ASSERT_TRUE(terminal.waitForText("MAIN MENU"));
+  terminal.sendText("5");
+  ASSERT_TRUE(terminal.waitForText("PRESS RETURN TO CONTINUE"));
+
+  const std::vector<std::string> sheet = {
+      "THIS IS YOUR CHARARTER",
+      "TAVIN",
+      "STRENGTH 18 / 76                       RACE HALF-ELF",
+      "INTELLEGENCE 12                   CLASS RANGER",
+      "WISDOM 9                         AC= 5",
+      "DEXTERITY 15",
+      "CONSTITUTION 16",
+      "CHARISMA 8",
+      "HIT POINTS 27",
+      "LEVEL 3",
+      "",
+      "ARMOR: CHAIN MAIL",
+      "WEAPON: LONGSWORD",
+      "",
+      "PRESS RETURN TO CONTINUE",
+      "?",
+  };
+  TerminalScreen screen = terminal.screen();
+  for (std::size_t i = 0; i < sheet.size(); ++i) {
+    EXPECT_EQ(screen.rowText(static_cast<int>(i) + 1), sheet[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(screen.pcColorAt(1, 1), 15);
+  EXPECT_FALSE(screen.blinksAt(1, 1));
+  EXPECT_TRUE(screen.cursorVisible);
+  EXPECT_EQ(screen.cursorRow, 16);
+  EXPECT_EQ(screen.cursorColumn, 3);
+
+  terminal.sendKey("Enter");
+  ASSERT_TRUE(terminal.waitForText("WHICH:"));
+  terminal.sendText("8");
+  ASSERT_TRUE(terminal.waitForText("PRESS ANY KEY"));
+  terminal.sendText("x");
+  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PLR"), tavinFile());
+}
+
+TEST(CharacterFilesInTerminal, AFailedLoadReportsBelowTheTypedLine) {
+  TmuxTerminal terminal;
+  ASSERT_TRUE(terminal.waitForText("WHICH:"));
+  terminal.sendText("72");
+  ASSERT_TRUE(terminal.waitForText("INPUT NAME OF PREVIOUS CHARACTER"));
+  terminal.sendText("NOBODY");
+  terminal.sendKey("Enter");
+  ASSERT_TRUE(terminal.waitForText("Hit any key to return to system"));
+  TerminalScreen screen = terminal.screen();
+  EXPECT_EQ(screen.rowText(1), "1) SAVE CHARACTER");
+  EXPECT_EQ(screen.rowText(13), "? NOBODY");
+  EXPECT_EQ(screen.rowText(14), "");
+  EXPECT_EQ(screen.rowText(15), "File not found in module QUARTOK  at address 7000:0040");
+  EXPECT_EQ(screen.rowText(16), "");
+  EXPECT_EQ(screen.rowText(17), "Hit any key to return to system");
+  // Keys typed during the report's short delay are discarded; keep typing.
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+    terminal.sendText("x");
+    status = terminal.waitForExit(std::chrono::milliseconds(500));
+  }
+  EXPECT_EQ(status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The character file: fifteen lines, one field each, CR LF line ends,
+// numbers in the shared number format, text as CP437 bytes; and the field
+// rules by which such a file (written here or by hand) is read back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "files/character_file.h"
+#include "shell/character_record.h"
+
+void writeCharacterFile(const CharacterRecord& character, CharacterFile& file);
+// Assigns each field as soon as it is read. A field that starts at the end
+// of the file ends the run with "Input past end of file", a number too
+// large with "Overflow".
+void readCharacterFile(CharacterFile& file, CharacterRecord& character);
+
+std::string readTextField(CharacterFile& file);
+Number readNumberField(CharacterFile& file);
+
+// Whether a text field is written inside double quotes: when written as
+// it stands it would not read back as itself, and quotes can hold it.
+bool needsQuotes(std::string_view text);

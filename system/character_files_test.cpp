@@ -1,0 +1,340 @@
+// Saving and loading on a real file system: every refusal of the system
+// ends the run with its message and status 1, and no failed save ever
+// changes the file saved before or leaves its temporary file behind.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "files/load_save_menu.h"
+#include "shell/character_record.h"
+#include "shell/console.h"
+#include "system/file_system_testing.h"
+
+namespace {
+
+std::string report(const std::string& message, const std::string& site) {
+  return "\r\n" + message + " in module QUARTOK  at address " + site + "\r\n";
+}
+
+CharacterRecord tavin() {
+  return {.name = "TAVIN", .race = "HALF-ELF", .characterClass = "RANGER", .strength = 18,
+          .exceptionalStrength = 76, .intelligence = 12, .wisdom = 9, .dexterity = 15, .constitution = 16,
+          .charisma = 8, .level = 3, .hitPoints = 27, .armorClass = 5, .armorName = "CHAIN MAIL",
+          .weaponName = "LONGSWORD"};
+}
+
+// A character whose save would change every line of TAVIN's file.
+CharacterRecord otherCharacter(const std::string& name) {
+  CharacterRecord character;
+  character.name = name;
+  character.race = "DWARF";
+  character.characterClass = "FIGHTER";
+  character.strength = 17;
+  character.intelligence = 8;
+  return character;
+}
+
+// The save-and-load menu with these keys, after the record is set.
+std::function<void()> menuWith(const CharacterRecord& character) {
+  return [character] {
+    record = character;
+    console = {};
+    loadSaveMenu();
+  };
+}
+
+void limit(int resource, rlim_t value) {
+  rlimit newLimit{value, value};
+  if (setrlimit(resource, &newLimit) != 0) _exit(103);
+}
+
+// Every descriptor below the limit is in use, so the next open fails.
+void useUpFileHandles() {
+  int next = open("/dev/null", O_RDONLY);
+  close(next);
+  limit(RLIMIT_NOFILE, static_cast<rlim_t>(next));
+}
+
+constexpr int skipped = 77;  // the child could not set up what the case needs
+
+class CharacterFilesTest : public testing::Test {
+ protected:
+  TemporaryDirectory directory;
+};
+
+// ---- Saves and loads that work ---------------------------------------------------------
+
+TEST_F(CharacterFilesTest, SaveWritesTheGoldenFileWithTheUsualPermissions) {
+  ChildRun run = runInChild({directory.path(), "1", [] { umask(027); }, menuWith(tavin()), {}});
+  EXPECT_EQ(run.exitStatus, 0) << run.report;
+  EXPECT_EQ(run.report, "");
+  EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
+  EXPECT_EQ(tavinFile().size(), 104u);
+  EXPECT_EQ(fileMode(directory / "TAVIN.PLR"), 0640u);
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
+}
+
+TEST_F(CharacterFilesTest, TheGoldenFileLoadsAndSavesBackToTheSameBytesAndMode) {
+  writeBytes(directory / "TAVIN.PLR", tavinFile());
+  chmod((directory / "TAVIN.PLR").c_str(), 0600);
+  auto loadThenSave = [] {
+    record = {};
+    loadSaveMenu();  // 2, tavin
+    loadSaveMenu();  // 1
+    if (!(record == tavin())) _exit(104);
+  };
+  ChildRun run = runInChild({directory.path(), "2tavin\r1", [] { umask(022); }, loadThenSave, {}});
+  EXPECT_EQ(run.exitStatus, 0) << run.report;
+  EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
+  EXPECT_EQ(fileMode(directory / "TAVIN.PLR"), 0600u);  // an existing file keeps its mode
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
+}
+
+TEST_F(CharacterFilesTest, NamesBecomeFilesInTheWorkingDirectoryAndBelow) {
+  mkdir((directory / "AC").c_str(), 0755);
+  struct SaveCase {
+    std::string name;
+    std::string file;  // relative to the working directory, as the system names it
+  };
+  const SaveCase cases[] = {
+      {"SIR LANCELOT", "SIR LANC.PLR"},
+      {"tavin", "TAVIN.PLR"},
+      {"AC/DC", "AC/DC.PLR"},
+      {"C:ac\\dc2", "AC/DC2.PLR"},
+      {"CAF\x90", "CAF\xC3\x89.PLR"},  // CAFÉ, held as CP437, named in UTF-8
+  };
+  for (const SaveCase& c : cases) {
+    ChildRun run = runInChild({directory.path(), "1", {}, menuWith(otherCharacter(c.name)), {}});
+    EXPECT_EQ(run.exitStatus, 0) << c.name << run.report;
+    std::string bytes = readBytes(directory / c.file);
+    EXPECT_EQ(bytes.substr(0, c.name.size() + 2), c.name + "\r\n") << c.file;  // the contents stay CP437
+  }
+  EXPECT_EQ(directoryEntries(directory.path()),
+            (std::set<std::string>{"AC", "SIR LANC.PLR", "TAVIN.PLR", "CAF\xC3\x89.PLR"}));
+}
+
+TEST_F(CharacterFilesTest, ASymbolicLinkKeepsPointingAtTheSavedFile) {
+  mkdir((directory / "REAL").c_str(), 0755);
+  writeBytes(directory / "REAL/OLD.PLR", "OLD");
+  ASSERT_EQ(symlink("REAL/OLD.PLR", (directory / "TAVIN.PLR").c_str()), 0);
+  ChildRun run = runInChild({directory.path(), "1", {}, menuWith(tavin()), {}});
+  EXPECT_EQ(run.exitStatus, 0) << run.report;
+  struct stat link {};
+  ASSERT_EQ(lstat((directory / "TAVIN.PLR").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(readBytes(directory / "REAL/OLD.PLR"), tavinFile());
+  EXPECT_EQ(directoryEntries(directory / "REAL"), std::set<std::string>{"OLD.PLR"});
+}
+
+// ---- Saves that fail -----------------------------------------------------------------
+
+struct FailedSave {
+  const char* what;
+  std::string name;                               // the character's name
+  std::function<void(const std::string&)> setup;  // in the directory, before the child runs
+  std::function<void()> prepare;                  // in the child, after it dropped to nobody
+  std::string report;
+  std::set<std::string> entriesAfter;
+  bool needsRoot = false;
+};
+
+TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
+  const std::string old = tavinFile();
+  auto none = [](const std::string&) {};
+  const FailedSave cases[] = {
+      {"a missing directory", "NODIR/TAVIN", none, {}, report("Path not found", "7000:0030"), {"TAVIN.PLR"}},
+      {"a path through a file", "F/X", [](const std::string& d) { writeBytes(d + "/F", ""); }, {},
+       report("Path not found", "7000:0030"), {"F", "TAVIN.PLR"}},
+      {"a read-only file", "TAVIN",
+       [](const std::string& d) { chmod((d + "/TAVIN.PLR").c_str(), 0444); }, {},
+       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+      {"a read-only directory, new file", "NEWONE", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
+       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+      {"a read-only directory, old file", "TAVIN", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
+       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+      {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
+       report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
+      {"a FIFO of that name", "X", [](const std::string& d) { mkfifo((d + "/X.PLR").c_str(), 0666); }, {},
+       report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
+      {"a file-size limit", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 50); }, report("Disk full", "7000:0050"),
+       {"TAVIN.PLR"}},
+      {"a file-size limit of 0", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 0); }, report("Disk full", "7000:0050"),
+       {"TAVIN.PLR"}},
+      {"no file handles", "TAVIN", none, useUpFileHandles, report("Too many files", "7000:0030"), {"TAVIN.PLR"}},
+      // The old file may be written but, in a sticky directory, not replaced
+      // by another user: the rename fails after the temporary file is full.
+      {"a rename refused", "TAVIN",
+       [](const std::string& d) {
+         chown((d + "/TAVIN.PLR").c_str(), 0, 0);
+         chmod((d + "/TAVIN.PLR").c_str(), 0666);
+         chown(d.c_str(), 0, 0);
+         chmod(d.c_str(), 01777);
+       },
+       {}, report("Path/File access error", "7000:0060"), {"TAVIN.PLR"}, true},
+  };
+  for (const FailedSave& c : cases) {
+    if (c.needsRoot && geteuid() != 0) continue;
+    TemporaryDirectory place;
+    writeBytes(place / "TAVIN.PLR", old);
+    giveToNobody(place.path());
+    giveToNobody(place / "TAVIN.PLR");
+    c.setup(place.path());
+    auto prepare = [&c] {
+      becomeNobody();
+      if (c.prepare) c.prepare();
+    };
+    ChildRun run = runInChild({place.path(), "1", prepare, menuWith(otherCharacter(c.name)), {}});
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), old) << c.what;
+    EXPECT_EQ(directoryEntries(place.path()), c.entriesAfter) << c.what;  // no temporary file left
+  }
+}
+
+// A private mount namespace with a tiny tmpfs over the directory (root
+// only): a disk that is really full, and a file system that is read-only.
+struct MountCase {
+  const char* what;
+  std::string name;
+  bool fill;      // fill the disk after the old file is written
+  bool readOnly;  // remount the file system read-only
+  std::string report;
+};
+
+TEST_F(CharacterFilesTest, AFullDiskAndAReadOnlyFileSystemLoseNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const std::string old = tavinFile();
+  const MountCase cases[] = {
+      {"a full disk", "TAVIN", true, false, report("Disk full", "7000:0050")},
+      {"a full disk, new file", "NEWONE", true, false, report("Disk full", "7000:0050")},
+      {"a read-only file system", "TAVIN", false, true, report("Permission denied", "7000:0030")},
+      {"a read-only file system, new file", "NEWONE", false, true, report("Permission denied", "7000:0030")},
+  };
+  for (const MountCase& c : cases) {
+    TemporaryDirectory place;
+    std::string path = place.path();
+    auto prepare = [&] {
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", path.c_str(), "tmpfs", 0, "size=8k") != 0 || chdir(path.c_str()) != 0) {
+        _exit(skipped);
+      }
+      writeBytes("TAVIN.PLR", old);
+      if (c.fill) {
+        int handle = open("FILL", O_WRONLY | O_CREAT, 0644);
+        std::string block(4096, 'F');
+        while (write(handle, block.data(), block.size()) > 0) {
+        }
+        close(handle);
+      }
+      if (c.readOnly && mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) _exit(skipped);
+    };
+    auto inspect = [] {
+      std::string entries;
+      for (const std::string& name : directoryEntries(".")) entries += name + "|";
+      return entries + readBytes("TAVIN.PLR");
+    };
+    ChildRun run = runInChild({path, "1", prepare, menuWith(otherCharacter(c.name)), inspect});
+    if (run.exitStatus == skipped) GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    std::string entries = c.fill ? "FILL|TAVIN.PLR|" : "TAVIN.PLR|";
+    EXPECT_EQ(run.afterwards, entries + old) << c.what;
+  }
+}
+
+// ---- Loads that fail -------------------------------------------------------------------
+
+struct FailedLoad {
+  const char* what;
+  std::string typed;
+  std::function<void(const std::string&)> setup;
+  std::function<void()> prepare;
+  std::string report;
+};
+
+TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
+  auto file = [](const std::string& name, const std::string& bytes) {
+    return [name, bytes](const std::string& d) { writeBytes(d + "/" + name, bytes); };
+  };
+  std::string fourteenLines = tavinFile().substr(0, 99);
+  const FailedLoad cases[] = {
+      {"no such file", "NOBODY", [](const std::string&) {}, {}, report("File not found", "7000:0040")},
+      {"a missing directory", "NODIR/X", [](const std::string&) {}, {}, report("Path not found", "7000:0040")},
+      {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
+       report("Path/File access error", "7000:0040")},
+      {"a FIFO of that name", "X", [](const std::string& d) { mkfifo((d + "/X.PLR").c_str(), 0666); }, {},
+       report("Path/File access error", "7000:0040")},
+      {"a file that may not be read", "X",
+       [](const std::string& d) {
+         writeBytes(d + "/X.PLR", "SECRET\r\n");
+         chmod((d + "/X.PLR").c_str(), 0);
+       },
+       {}, report("Path/File access error", "7000:0040")},
+      {"no file handles", "X", file("X.PLR", tavinFile()), useUpFileHandles, report("Too many files", "7000:0040")},
+      {"an empty file", "X", file("X.PLR", ""), {}, report("Input past end of file", "7000:0080")},
+      {"fourteen lines", "X", file("X.PLR", fourteenLines), {}, report("Input past end of file", "7000:0090")},
+      {"a number too large", "X", file("X.PLR", "X\r\n 1E40 \r\n"), {}, report("Overflow", "7000:0090")},
+  };
+  for (const FailedLoad& c : cases) {
+    TemporaryDirectory place;
+    giveToNobody(place.path());
+    c.setup(place.path());
+    struct stat status {};
+    bool plainFile = stat((place / "X.PLR").c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    std::string before = plainFile ? readBytes(place / "X.PLR") : "";
+    auto prepare = [&c] {
+      becomeNobody();
+      if (c.prepare) c.prepare();
+    };
+    ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavin()), {}});
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    if (plainFile) {
+      EXPECT_EQ(readBytes(place / "X.PLR"), before) << c.what;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- The real program, keys on standard input and no terminal ----------------------------
+
+namespace {
+
+TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
+  struct ProgramCase {
+    const char* what;
+    mode_t mode;
+    std::function<void()> prepare;
+    std::string report;
+  };
+  // A file-size limit makes the write fail instead of killing the program.
+  const ProgramCase cases[] = {
+      {"a file-size limit", 0644, [] { limit(RLIMIT_FSIZE, 10); }, report("Disk full", "7000:0050")},
+      {"a read-only file", 0444, [] { becomeNobody(); }, report("Path/File access error", "7000:0030")},
+  };
+  for (const ProgramCase& c : cases) {
+    TemporaryDirectory place;
+    writeBytes(place / "TAVIN.PLR", tavinFile());
+    chmod((place / "TAVIN.PLR").c_str(), c.mode);
+    giveToNobody(place.path());
+    giveToNobody(place / "TAVIN.PLR");
+    // Load the file, then save it over itself.
+    ChildRun run = runBinary(place.path(), "72tavin\r71", c.prepare);
+    EXPECT_EQ(run.exitStatus, 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), tavinFile()) << c.what;
+    EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << c.what;
+  }
+}
+
+}  // namespace
