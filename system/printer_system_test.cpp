@@ -2,6 +2,7 @@
 // default queue writes each job to a file.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ const std::string startUpSheet =
     "ARMOR: \r\n"
     "WEAPON: \r\n";
 
+std::string repeated(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
 // Main menu 6, Enter at the closing prompt, then quit with any key.
 const std::string printStartUpSheetAndQuit = "6\r8x";
 
@@ -53,6 +60,43 @@ TEST_F(PrinterSystemTest, StartUpSheetLandsInTheDefaultQueueUnchanged) {
   ASSERT_TRUE(spooler.waitUntilIdle());
   EXPECT_EQ(spooler.lastJob("sheet"), startUpSheet);
   EXPECT_EQ(spooler.completedJobs(), 1);
+}
+
+// A loaded name of 80 code page 437 characters fills its line exactly (the
+// automatic line end, then the sheet's own) and reaches the queue as UTF-8;
+// a race of 76 characters does not fit after "RACE ".
+TEST_F(PrinterSystemTest, LoadedCharacterPrintsItsCodePage437NameAsUtf8) {
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  std::string name = "\x90MILE " + std::string(74, '\xC4');
+  std::string race(76, 'R');
+  std::string file = name + "\r\n 18 \r\n 9 \r\n 10 \r\n 13 \r\n 17 \r\n 8 \r\n 22 \r\nCHAIN MAIL\r\nLONGSWORD\r\n" +
+                     race + "\r\nFIGHTER\r\n 5 \r\n 50 \r\n 3 \r\n";
+  {
+    std::ofstream out(spooler.scratch() + "/EMILE.PLR", std::ios::binary);
+    out << file;
+  }
+  // Load and save menu, load, the file's name; then print and quit.
+  ProgramRun run = runQuartok("72EMILE\r6\r8x");
+  EXPECT_EQ(run.exitStatus, 0) << run.output;
+  ASSERT_TRUE(spooler.waitUntilIdle());
+  EXPECT_EQ(spooler.lastJob("sheet"), "\u00C9MILE " + repeated("\u2500", 74) +
+                                          "\r\n"
+                                          "\r\n"
+                                          "RACE \r\n" +
+                                          race +
+                                          "\r\n"
+                                          "CLASS FIGHTER\r\n"
+                                          "AC=  5 \r\n"
+                                          "STRENGTH 18 / 50  \r\n"
+                                          "INTELLEGENCE 9 \r\n"
+                                          "WISDOM 10 \r\n"
+                                          "DEXTERITY 13 \r\n"
+                                          "CONSTITIUTION 17 \r\n"
+                                          "CHARISMA 8 \r\n"
+                                          "\r\n"
+                                          "LEVEL 3 HIT POINTS 22 \r\n"
+                                          "ARMOR: CHAIN MAIL\r\n"
+                                          "WEAPON: LONGSWORD\r\n");
 }
 
 TEST_F(PrinterSystemTest, TwoSheetsInOneRunAreTwoJobs) {
