@@ -57,7 +57,7 @@ void roundDigits(std::string& digits, int& exponent, std::size_t keep) {
   std::size_t i = keep;
   while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
   if (i == 0) {
-    digits = "1";
+    digits.assign(1, '1');
     ++exponent;
   } else {
     ++digits[i - 1];
@@ -107,17 +107,19 @@ std::string formatNumber(Number value) {
 
   int n = static_cast<int>(digits.size());
   int p = exponent - n;  // the magnitude is D x 10^p
-  if (std::abs(p) <= 7 && n + p <= 7) {
+  int whole = n + p;     // digits before the point
+  if (std::abs(p) <= 7 && whole <= 7) {
     if (p >= 0) {
       text += digits;
       text.append(static_cast<std::size_t>(p), '0');
-    } else if (n + p > 0) {
-      text += digits.substr(0, static_cast<std::size_t>(n + p));
+    } else if (whole > 0) {
+      auto point = static_cast<std::size_t>(whole);
+      text += digits.substr(0, point);
       text += '.';
-      text += digits.substr(static_cast<std::size_t>(n + p));
+      text += digits.substr(point);
     } else {
       text += '.';
-      text.append(static_cast<std::size_t>(-(n + p)), '0');
+      text.append(static_cast<std::size_t>(-whole), '0');
       text += digits;
     }
   } else {
@@ -126,7 +128,7 @@ std::string formatNumber(Number value) {
       text += '.';
       text += digits.substr(1);
     }
-    int e = n + p - 1;
+    int e = whole - 1;
     text += 'E';
     text += e < 0 ? '-' : '+';
     int magnitude = std::abs(e);

@@ -80,7 +80,8 @@ std::string reference(float value) {
   int p = exponent - n;
   if (std::abs(p) <= 7 && n + p <= 7) {
     if (p >= 0) return sign + digits + std::string(static_cast<std::size_t>(p), '0') + " ";
-    if (n + p > 0) return sign + digits.insert(static_cast<std::size_t>(n + p), ".") + " ";
+    int whole = n + p;
+    if (whole > 0) return sign + digits.insert(static_cast<std::size_t>(whole), ".") + " ";
     return sign + "." + std::string(static_cast<std::size_t>(-(n + p)), '0') + digits + " ";
   }
   char tail[16];

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# clang-tidy (bugprone, performance, clang-analyzer; see .clang-tidy) and
+# cppcheck over every source file of the tree, using the compile commands
+# of a configured build directory. Exits non-zero on any finding.
+# usage: scripts/static-analysis.sh BUILD_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-check}
+
+echo "== clang-tidy"
+mapfile -t sources < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]/#/$PWD/}" > "$build/clang-tidy.log" 2>&1 || {
+  grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
+  echo "clang-tidy found problems (full log: $build/clang-tidy.log)"
+  exit 1
+}
+
+echo "== cppcheck"
+cppcheck --project="$build/compile_commands.json" --library=googletest \
+  --enable=warning,performance,portability --inline-suppr --error-exitcode=1 --quiet \
+  -i"$PWD/$build" -i"$PWD/build" 2>&1
+echo "static analysis clean"
