@@ -45,6 +45,35 @@ TEST(CharacterFilesScripted, LoadingTheGoldenFileAndSavingItGivesTheSameBytes) {
   EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"TAVIN.PLR"});
 }
 
+TEST(CharacterFilesScripted, ACharacterBuiltByHandIsSavedByteForByteAndLoadsBack) {
+  TemporaryDirectory directory;
+  ProcessOptions options;
+  options.workingDirectory = directory.path();
+  const std::string keys =
+      "11"                                                  // ability scores, typed in
+      "118\r76\r" "212\r" "39\r" "415\r" "516\r" "68\r" "7"  // strength 18/76 ... charisma 8
+      "2" "15" "23" "3"                                     // HALF-ELF, RANGER
+      "30\r"                                               // level 0: no hit dice
+      "4" "16" "22" "3"                                     // LONGSWORD, CHAIN MAIL
+      "5\"SIR LANCELOT, THE BRAVE\"\r\r"                   // the sheet asks for the name
+      "71"                                                  // save
+      "8x";
+  ProcessRun run = runWithoutTerminal(keys, options);
+  EXPECT_EQ(run.status, 0) << run.standardOutput;
+  // The comma would shift every field on loading, so the name is quoted.
+  const std::string expected =
+      "\"SIR LANCELOT, THE BRAVE\"\r\n 18 \r\n 12 \r\n 9 \r\n 15 \r\n 16 \r\n 8 \r\n 0 \r\n"
+      "CHAIN MAIL\r\nLONGSWORD\r\nHALF-ELF\r\nRANGER\r\n 5 \r\n 76 \r\n 0 \r\n";
+  const std::string file = directory.path() + "/SIR LANC.PLR";
+  EXPECT_EQ(readBytes(file), expected);
+  EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"SIR LANC.PLR"});
+
+  // Loaded by the first eight characters and saved again: the same bytes.
+  run = runWithoutTerminal("72SIR LANCELOT\r718x", options);
+  EXPECT_EQ(run.status, 0) << run.standardOutput;
+  EXPECT_EQ(readBytes(file), expected);
+}
+
 TEST(CharacterFilesScripted, SavingBeforeANameIsGivenIsABadFileName) {
   TemporaryDirectory directory;
   ProcessOptions options;
