@@ -1,9 +1,11 @@
 // QUARTOK: a menu-driven character generator for a fantasy role-playing game.
+#include "platform/cups_print_spooler.h"
 #include "platform/terminal_platform.h"
 #include "shell/main_menu.h"
 
 int main() {
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
   setPlatform(terminal.get());
+  setPrintSpooler(&cupsPrintSpooler());
   mainMenu();
 }

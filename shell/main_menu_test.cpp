@@ -4,6 +4,8 @@
 
 #include "shell/console.h"
 #include "shell/keys.h"
+#include "sheet/printer.h"
+#include "testing/printer_testing.h"
 #include "testing/screen_testing.h"
 
 namespace {
@@ -44,9 +46,14 @@ TEST_F(MainMenuTest, KeysThatChooseNothingLeaveTheScreenUnchanged) {
 }
 
 TEST_F(MainMenuTest, EachEntryComesBackToAFreshMenu) {
-  // Entries whose screens need no keys of their own here come straight back.
-  headless.type("6");
+  // Printing the sheet needs only the Enter of its closing prompt.
+  RecordingPrintSpooler spooler;
+  setPrintSpooler(&spooler);
+  headless.type("6\r");
   (void)run(mainMenu);
+  closePrinter();
+  setPrintSpooler(nullptr);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
   expectMainMenu(headless.waits.back());
 }
 

@@ -1,0 +1,8 @@
+// The print spooler of the system (CUPS), reached through its client
+// library, which also reads the user's choice of printer (lpoptions,
+// LPDEST, PRINTER) and of spooler (CUPS_SERVER).
+#pragma once
+
+#include "platform/print_spooler.h"
+
+PrintSpooler& cupsPrintSpooler();

@@ -1,0 +1,308 @@
+#include "sheet/printed_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/call_sites.h"
+#include "shell/character_record.h"
+#include "shell/console.h"
+#include "shell/fatal_error.h"
+#include "shell/keys.h"
+#include "sheet/printer.h"
+#include "testing/printer_testing.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class PrintedSheetTest : public PrinterTest {
+ protected:
+  // Prints one sheet, answering the closing prompt with Enter.
+  RunResult printSheet() {
+    headless.type("\r");
+    return run(printCharacterSheet);
+  }
+
+  void useHero() {
+    record.name = "HERO";
+    record.race = "HUMAN";
+    record.characterClass = "FIGHTER";
+    record.armorClass = 5;
+    record.strength = 18;
+    record.exceptionalStrength = 50;
+    record.intelligence = 9;
+    record.wisdom = 10;
+    record.dexterity = 13;
+    record.constitution = 17;
+    record.charisma = 8;
+    record.level = 3;
+    record.hitPoints = 22;
+    record.armorName = "CHAIN MAIL";
+    record.weaponName = "LONGSWORD";
+  }
+};
+
+const Lines heroLines = {
+    "HERO",
+    "RACE HUMAN",
+    "CLASS FIGHTER",
+    "AC=  5 ",
+    "STRENGTH 18 / 50  ",
+    "INTELLEGENCE 9 ",
+    "WISDOM 10 ",
+    "DEXTERITY 13 ",
+    "CONSTITIUTION 17 ",
+    "CHARISMA 8 ",
+    "",
+    "LEVEL 3 HIT POINTS 22 ",
+    "ARMOR: CHAIN MAIL",
+    "WEAPON: LONGSWORD",
+};
+
+const Lines startUpLines = {
+    "",
+    "RACE ",
+    "CLASS ",
+    "AC=  0 ",
+    "STRENGTH 0  ",
+    "INTELLEGENCE 0 ",
+    "WISDOM 0 ",
+    "DEXTERITY 0 ",
+    "CONSTITIUTION 0 ",
+    "CHARISMA 0 ",
+    "",
+    "LEVEL 0 HIT POINTS 0 ",
+    "ARMOR: ",
+    "WEAPON: ",
+};
+
+TEST_F(PrintedSheetTest, HeroPrintsAsOneJobOfFourteenLines) {
+  useHero();
+  CharacterRecord before = record;
+  RunResult result = printSheet();
+  EXPECT_TRUE(result.returned);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  const RecordedJob& job = spooler.jobs[0];
+  EXPECT_TRUE(job.finished);
+  EXPECT_FALSE(job.cancelled);
+  EXPECT_EQ(job.bytes.size(), 202u);
+  EXPECT_EQ(printedLines(job.bytes), heroLines);
+  EXPECT_EQ(spooler.opens, 1);
+  EXPECT_TRUE(spooler.connected);  // the connection stays open for later sheets
+  EXPECT_EQ(record, before);
+}
+
+TEST_F(PrintedSheetTest, StartUpSheetPrintsWithoutAskingForAName) {
+  RunResult result = printSheet();
+  EXPECT_TRUE(result.returned);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  EXPECT_EQ(printedLines(spooler.jobs[0].bytes), startUpLines);
+  EXPECT_EQ(record, CharacterRecord{});
+}
+
+struct StrengthCase {
+  Number strength;
+  Number exceptionalStrength;
+  const char* line;
+};
+
+class PrintedStrengthTest : public PrintedSheetTest, public testing::WithParamInterface<StrengthCase> {};
+
+TEST_P(PrintedStrengthTest, ExceptionalStrengthOnlyWithEighteen) {
+  record.strength = GetParam().strength;
+  record.exceptionalStrength = GetParam().exceptionalStrength;
+  (void)printSheet();
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  Lines lines = printedLines(spooler.jobs[0].bytes);
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[4], GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strengths, PrintedStrengthTest,
+                         testing::Values(StrengthCase{18, 0, "STRENGTH 18 / 0  "},
+                                         StrengthCase{18, 100, "STRENGTH 18 / 100  "},
+                                         StrengthCase{15, 50, "STRENGTH 15  "},
+                                         StrengthCase{17, 99, "STRENGTH 17  "},
+                                         StrengthCase{18.5, 50, "STRENGTH 18.5  "}));
+
+TEST_F(PrintedSheetTest, HundredCharacterNameWrapsAtEightyAndTakesFifteenLines) {
+  record.name = std::string(80, 'A') + std::string(20, 'B');
+  (void)printSheet();
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  Lines lines = printedLines(spooler.jobs[0].bytes);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], std::string(80, 'A'));
+  EXPECT_EQ(lines[1], std::string(20, 'B'));
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), Lines(startUpLines.begin() + 1, startUpLines.end()));
+}
+
+TEST_F(PrintedSheetTest, EightyCharacterNameIsFollowedByAnEmptyLine) {
+  record.name = std::string(80, 'N');
+  (void)printSheet();
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  Lines lines = printedLines(spooler.jobs[0].bytes);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], record.name);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "RACE ");
+}
+
+TEST_F(PrintedSheetTest, RaceOfSeventyFiveFillsTheLineAndOfSeventySixStartsANewOne) {
+  record.race = std::string(75, 'R');
+  (void)printSheet();
+  record.race = std::string(76, 'S');
+  (void)printSheet();
+  ASSERT_EQ(spooler.jobs.size(), 2u);
+
+  Lines fits = printedLines(spooler.jobs[0].bytes);
+  ASSERT_EQ(fits.size(), 15u);
+  EXPECT_EQ(fits[1], "RACE " + std::string(75, 'R'));
+  EXPECT_EQ(fits[2], "");
+  EXPECT_EQ(fits[3], "CLASS ");
+
+  Lines tooLong = printedLines(spooler.jobs[1].bytes);
+  ASSERT_EQ(tooLong.size(), 15u);
+  EXPECT_EQ(tooLong[1], "RACE ");
+  EXPECT_EQ(tooLong[2], std::string(76, 'S'));
+  EXPECT_EQ(tooLong[3], "CLASS ");
+}
+
+TEST_F(PrintedSheetTest, TwoSheetsInOneRunAreTwoJobsOnOneConnection) {
+  useHero();
+  (void)printSheet();
+  record.name = "SECOND";
+  RunResult result = printSheet();
+  EXPECT_TRUE(result.returned);
+  ASSERT_EQ(spooler.jobs.size(), 2u);
+  EXPECT_EQ(spooler.opens, 1);
+  EXPECT_TRUE(spooler.jobs[0].finished);
+  EXPECT_TRUE(spooler.jobs[1].finished);
+  Lines second = heroLines;
+  second[0] = "SECOND";
+  EXPECT_EQ(printedLines(spooler.jobs[1].bytes), second);
+  // Nothing between the sheets: the second follows the first directly.
+  EXPECT_EQ(spooler.allBytes().size(), 202u + 204u);
+}
+
+TEST_F(PrintedSheetTest, CodePage437NameCountsOneColumnPerCharacter) {
+  // 80 box-drawing characters fill the line exactly, as on the screen.
+  record.name = std::string(80, '\xC4');
+  (void)printSheet();
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  Lines lines = printedLines(spooler.jobs[0].bytes);
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(lines[0], record.name);
+  EXPECT_EQ(lines[1], "");
+}
+
+// A printer failure ends the run at once: what was sent before it went to
+// the job, the job is cancelled rather than printed half, and nothing more
+// is shown or read.
+TEST_F(PrintedSheetTest, FailureMidSheetEndsTheRunAndCancelsTheJob) {
+  useHero();
+  headless.outputConsole = false;
+  spooler.writeFailure = FatalError::outOfPaper;
+  spooler.failWriteAt = 30;
+  RunResult result = printSheet();
+  EXPECT_EQ(result.exitStatus, fatalExitStatus);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  std::string full;
+  for (const std::string& line : heroLines) full += line + "\r\n";
+  EXPECT_EQ(spooler.jobs[0].bytes, full.substr(0, 30));
+  EXPECT_TRUE(spooler.jobs[0].cancelled);
+  EXPECT_FALSE(spooler.jobs[0].finished);
+  EXPECT_EQ(spooler.closes, 1);
+  EXPECT_EQ(headless.standardOutput,
+            "\r\n" + reportLine(FatalError::outOfPaper, callSites::printerWrite) + "\r\n");
+  EXPECT_EQ(headless.standardOutput, "\r\nOut of paper in module QUARTOK  at address 6000:0020\r\n");
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 1), "");  // no prompt
+  EXPECT_EQ(headless.keys.size(), 1u);                // the Enter was never read
+}
+
+struct StepFailureCase {
+  const char* step;
+  CallSite site;
+};
+
+class PrinterStepFailureTest : public PrintedSheetTest, public testing::WithParamInterface<StepFailureCase> {};
+
+TEST_P(PrinterStepFailureTest, EndsTheRunWithTheStepsCallSite) {
+  std::string step = GetParam().step;
+  if (step == "open") spooler.openFailure = FatalError::deviceUnavailable;
+  if (step == "start") spooler.startFailure = FatalError::deviceUnavailable;
+  if (step == "finish") spooler.finishFailure = FatalError::deviceUnavailable;
+  headless.outputConsole = false;
+  RunResult result = printSheet();
+  EXPECT_EQ(result.exitStatus, fatalExitStatus);
+  EXPECT_EQ(headless.standardOutput,
+            "\r\n" + reportLine(FatalError::deviceUnavailable, GetParam().site) + "\r\n");
+  if (step == "finish") {
+    // All fourteen lines were sent, but the job never completed: withdrawn.
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    EXPECT_EQ(printedLines(spooler.jobs[0].bytes), startUpLines);
+    EXPECT_TRUE(spooler.jobs[0].cancelled);
+  } else {
+    EXPECT_TRUE(spooler.jobs.empty());  // nothing before the failure
+  }
+  EXPECT_FALSE(spooler.connected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PrinterStepFailureTest,
+                         testing::Values(StepFailureCase{"open", callSites::printerOpen},
+                                         StepFailureCase{"start", callSites::printerJobStart},
+                                         StepFailureCase{"finish", callSites::printerJobFinish}),
+                         [](const testing::TestParamInfo<StepFailureCase>& param) { return std::string(param.param.step); });
+
+TEST_F(PrintedSheetTest, OpenFailureAtTheConsoleReportsBelowTheClearedScreen) {
+  spooler.openFailure = FatalError::deviceUnavailable;
+  headless.endOfInputIsReported = true;  // the keys typed before are discarded
+  RunResult result = run(printCharacterSheet);
+  EXPECT_EQ(result.exitStatus, fatalExitStatus);
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 1), "");
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 2), "Device unavailable in module QUARTOK  at address 6000:0010");
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 4), "Hit any key to return to system");
+}
+
+// The screen stays empty while the sheet is sent; then the prompt on row 1
+// and a line entry whose text nothing keeps.
+TEST_F(PrintedSheetTest, AfterPrintingThePromptWaitsForALineThatIsDiscarded) {
+  useHero();
+  CharacterRecord before = record;
+  headless.type("NEW NAME\r");
+  RunResult result = run(printCharacterSheet);
+  EXPECT_TRUE(result.returned);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  EXPECT_TRUE(spooler.jobs[0].finished);  // printed before the prompt shows
+  ASSERT_EQ(headless.waits.size(), 9u);    // one wait per key of the line
+  const Screen& prompt = headless.waits[0];
+  EXPECT_EQ(rowTrimmed(prompt, 1), "TO RETURN TO MAIN MENU, PRESS RETURN");
+  EXPECT_EQ(rowText(prompt, 2).substr(0, 2), "? ");
+  for (int row = 3; row <= 25; ++row) EXPECT_EQ(rowTrimmed(prompt, row), "") << "row " << row;
+  EXPECT_EQ(rowTrimmed(headless.waits.back(), 2), "? NEW NAME");
+  EXPECT_EQ(record, before);
+}
+
+TEST_F(PrintedSheetTest, TheSheetGoesOutOnAnEmptyScreen) {
+  printLine("MAIN MENU");
+  presentScreen();
+  Screen shownAtOpen;
+  spooler.whenOpened = [&] { shownAtOpen = headless.lastFrame; };
+  (void)printSheet();
+  ASSERT_EQ(spooler.opens, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowTrimmed(shownAtOpen, row), "") << "row " << row;
+}
+
+TEST_F(PrintedSheetTest, TheNormalEndClosesTheConnection) {
+  (void)printSheet();
+  ASSERT_TRUE(spooler.connected);
+  RunResult result = run(endProgram);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_FALSE(spooler.connected);
+  EXPECT_EQ(spooler.closes, 1);
+  ASSERT_EQ(spooler.jobs.size(), 1u);
+  EXPECT_FALSE(spooler.jobs[0].cancelled);
+}
+
+}  // namespace
