@@ -19,7 +19,7 @@ const std::vector<std::string>& samples() {
 void BM_ParseNumber(benchmark::State& state) {
   const auto& texts = samples();
   std::size_t i = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     ParsedNumber parsed = parseNumber(texts[i]);
     benchmark::DoNotOptimize(parsed);
     i = (i + 1) % texts.size();
@@ -30,7 +30,7 @@ BENCHMARK(BM_ParseNumber);
 void BM_Strtod(benchmark::State& state) {
   const auto& texts = samples();
   std::size_t i = 0;
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     double value = std::strtod(texts[i].c_str(), nullptr);
     benchmark::DoNotOptimize(value);
     i = (i + 1) % texts.size();
@@ -40,7 +40,7 @@ BENCHMARK(BM_Strtod);
 
 void BM_ParseNumberHexadecimal(benchmark::State& state) {
   const std::string text = "&HFFFF";
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     ParsedNumber parsed = parseNumber(text);
     benchmark::DoNotOptimize(parsed);
   }
@@ -50,7 +50,7 @@ BENCHMARK(BM_ParseNumberHexadecimal);
 void BM_ParseNumberFullLine(benchmark::State& state) {
   // The longest line an entry can hold: 255 digits.
   const std::string text(255, '7');
-  for (auto _ : state) {
+  while (state.KeepRunning()) {
     ParsedNumber parsed = parseNumber(text);
     benchmark::DoNotOptimize(parsed);
   }

@@ -309,7 +309,7 @@ TEST_F(CharacterFileTest, NumbersComeBackAsWritten) {
   CharacterFile file(channel);
   CharacterRecord loaded;
   readCharacterFile(file, loaded);
-  character.hitPoints = 16777220;  // seven significant digits are written
+  character.hitPoints = 16777220.0f;  // seven significant digits are written
   EXPECT_EQ(loaded, character);
 }
 

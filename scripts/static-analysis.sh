@@ -15,6 +15,17 @@ run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]/#/$PWD/}" > "$buil
   exit 1
 }
 
+# The fuzz targets are built by clang only; their compile commands live in
+# the fuzz build.
+if [[ -f build-fuzz/compile_commands.json ]]; then
+  mapfile -t fuzz_sources < <(git ls-files 'fuzz/*.cpp')
+  run-clang-tidy -quiet -p build-fuzz -j "$(nproc)" "${fuzz_sources[@]/#/$PWD/}" > "$build/clang-tidy-fuzz.log" 2>&1 || {
+    grep -E 'warning:|error:' "$build/clang-tidy-fuzz.log" | sort -u
+    echo "clang-tidy found problems in the fuzz targets (full log: $build/clang-tidy-fuzz.log)"
+    exit 1
+  }
+fi
+
 echo "== cppcheck"
 cppcheck --project="$build/compile_commands.json" --library=googletest \
   --enable=warning,performance,portability --inline-suppr --error-exitcode=1 --quiet \

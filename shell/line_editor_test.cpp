@@ -125,7 +125,7 @@ TEST(EditLine, EveryKeyOfTheEditor) {
 }
 
 TEST(EditLine, CtrlLettersThatTypeThemselves) {
-  for (char code : {1, 4, 15, 16, 17, 19, 22, 23, 24, 25, 26}) {
+  for (char code : {'\x01', '\x04', '\x0F', '\x10', '\x11', '\x13', '\x16', '\x17', '\x18', '\x19', '\x1A'}) {
     EntryLine line;
     EXPECT_EQ(editLine(line, KeyText(1, code)), KeyEffect::edited) << int{code};
     EXPECT_EQ(line.text, KeyText(1, code)) << int{code};
