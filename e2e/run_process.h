@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temporary_directory.h"
+
 struct ProcessRun {
   int status = -1;  // the exit status, or 128 + the signal number that ended it
   std::string standardOutput;
@@ -37,16 +39,3 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const ProcessOp
 // Runs the quartok binary with `input` on standard input and no terminal.
 ProcessRun runWithoutTerminal(const std::string& input, ProcessOptions options = {});
 
-// A fresh empty directory under /tmp, removed with everything in it when the
-// object goes away.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
