@@ -69,6 +69,29 @@ void TerminalRenderer::moveTo(std::string& out, int row, int column) {
   column_ = column;
 }
 
+// A short run of unchanged cells before the next change is cheaper to
+// write again than to skip with a cursor move, when the current colours
+// draw them exactly as they are shown.
+void TerminalRenderer::rewriteGap(std::string& out, const Screen& screen, int row, int column) {
+  if (row != row_ || column_ == 0 || column <= column_) return;
+  const int gap = column - column_;
+  const std::size_t moveLength = gap == 1 ? 3 : 3 + std::to_string(gap).size();
+  const auto& glyphs = glyphTexts();
+  std::size_t length = 0;
+  for (int c = column_; c < column; ++c) {
+    const Cell& cell = screen.at(row, c);
+    const bool drawnAlike = isBlank(cell) ? attributeBackground(cell.attribute) == background_
+                                          : attributeForeground(cell.attribute) == foreground_ &&
+                                                attributeBackground(cell.attribute) == background_ &&
+                                                (attributeBlinks(cell.attribute) ? 1 : 0) == blink_;
+    if (!drawnAlike) return;
+    length += glyphs[cell.character].size();
+    if (length >= moveLength) return;
+  }
+  for (int c = column_; c < column; ++c) out += glyphs[screen.at(row, c).character];
+  column_ = column;
+}
+
 void TerminalRenderer::setAttribute(std::string& out, std::uint8_t attribute, bool blank) {
   const int foreground = attributeForeground(attribute);
   const int background = attributeBackground(attribute);
@@ -138,16 +161,32 @@ std::string TerminalRenderer::frame(const Screen& screen) {
   const auto& glyphs = glyphTexts();
   const int rows = std::min(screenRows, size_.rows);
   const int columns = std::min(screenColumns, size_.columns);
+  auto changed = [&](int row, int column) {
+    return !looksSame(screen.at(row, column), full ? clearedCell : shown_->at(row, column));
+  };
+  // Changes on one row only (a typed character, most often) are drawn with
+  // the cursor left on; anything larger hides it, so that it does not
+  // flicker across the screen.
+  int firstRow = 0;
+  int lastRow = 0;
   for (int row = 1; row <= rows; ++row) {
     for (int column = 1; column <= columns; ++column) {
+      if (!changed(row, column)) continue;
+      if (firstRow == 0) firstRow = row;
+      lastRow = row;
+      break;
+    }
+  }
+  const bool hideWhileDrawing = firstRow != lastRow;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      if (!changed(row, column)) continue;
       const Cell& cell = screen.at(row, column);
-      const Cell& before = full ? clearedCell : shown_->at(row, column);
-      if (looksSame(cell, before)) continue;
-      if (cursorVisible_) {
-        // No cursor flickering across the screen while cells are drawn.
+      if (cursorVisible_ && hideWhileDrawing) {
         out += "\x1b[?25l";
         cursorVisible_ = false;
       }
+      rewriteGap(out, screen, row, column);
       moveTo(out, row, column);
       setAttribute(out, cell.attribute, isBlank(cell));
       out += glyphs[cell.character];

@@ -47,6 +47,7 @@ class TerminalRenderer {
   bool cursorVisible_ = true;
   CursorShape cursorShape_ = CursorShape::hidden;  // the DECSCUSR shape last sent; hidden: none sent
 
+  void rewriteGap(std::string& out, const Screen& screen, int row, int column);
   void moveTo(std::string& out, int row, int column);
   void setAttribute(std::string& out, std::uint8_t attribute, bool blank);
   void placeCursor(std::string& out, const Screen& screen);

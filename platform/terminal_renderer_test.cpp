@@ -219,8 +219,10 @@ TEST(TerminalRenderer, ChangedCellIsSentAlone) {
   renderer.frame(menu);
   menu.at(3, 1).character = '9';
   EXPECT_EQ(renderer.frame(menu), "\x1b[3;1H9\x1b[12;7H");
+  // A blank between the cursor and the change is cheaper to write again
+  // than to skip.
   menu.at(12, 8).character = 'x';
-  EXPECT_EQ(renderer.frame(menu), "\x1b[Cx\x1b[12;7H");
+  EXPECT_EQ(renderer.frame(menu), " x\x1b[12;7H");
 }
 
 TEST(TerminalRenderer, EveryColourAndBlinkAsSgr) {
@@ -263,12 +265,19 @@ TEST(TerminalRenderer, CursorShownOnlyWhenTheModelSaysSo) {
   screen.cursorShape = CursorShape::block;
   terminal.run(renderer.frame(screen));
   terminal.expectShows(screen, "block");
-  // Drawing while the cursor shows hides it first, then shows it again.
+  // A change on one row (typing) leaves the cursor on; a larger one hides
+  // it while drawing, then shows it again.
   put(screen, 13, 1, "? ", 15);
-  const std::string bytes = renderer.frame(screen);
-  EXPECT_EQ(bytes.rfind("\x1b[?25l", 0), 0u);
+  std::string bytes = renderer.frame(screen);
+  EXPECT_EQ(bytes.find("\x1b[?25l"), std::string::npos);
   terminal.run(bytes);
   terminal.expectShows(screen, "typed");
+  put(screen, 14, 1, "AB", 15);
+  put(screen, 15, 1, "CD", 15);
+  bytes = renderer.frame(screen);
+  EXPECT_EQ(bytes.rfind("\x1b[?25l", 0), 0u);
+  terminal.run(bytes);
+  terminal.expectShows(screen, "two rows");
   screen.cursorShape = CursorShape::hidden;
   terminal.run(renderer.frame(screen));
   terminal.expectShows(screen, "hidden again");
