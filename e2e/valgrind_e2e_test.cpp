@@ -71,7 +71,7 @@ class MemcheckedProgram : public testing::Test {
     options.workingDirectory = directory.path();
     options.newSession = true;
     options.timeout = 60s;
-    ProcessRun run = runProcess(memcheckCommand(log, QUARTOK_BINARY), options);
+    ProcessRun run = runProcess(memcheckedQuartok(log), options);
     EXPECT_FALSE(run.timedOut);
     EXPECT_NE(run.status, memcheckErrorStatus);
     EXPECT_EQ(memcheckFindings(log), "");
@@ -208,7 +208,7 @@ TEST_F(MemcheckedProgram, TheTypicalRunInATerminal) {
   {
     std::ofstream out(script);
     out << "#!/bin/sh\nexec";
-    for (const std::string& argument : memcheckCommand(log, QUARTOK_BINARY)) out << " '" << argument << "'";
+    for (const std::string& argument : memcheckedQuartok(log)) out << " '" << argument << "'";
     out << "\n";
   }
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);

@@ -43,7 +43,7 @@ class MemcheckedPrinting : public testing::Test {
   ProgramRun runKeys(const std::string& keys) {
     const std::string log = reports / "memcheck.log";
     ProgramRun run =
-        runProgram(memcheckCommand(log, QUARTOK_BINARY), keys, spooler.clientEnvironment(), spooler.scratch());
+        runProgram(memcheckedQuartok(log), keys, spooler.clientEnvironment(), spooler.scratch());
     EXPECT_NE(run.exitStatus, memcheckErrorStatus);
     EXPECT_EQ(memcheckFindings(log), "");
     return run;

@@ -31,7 +31,8 @@ bool memcheckAvailable(std::string& whyNot) {
   return false;
 }
 
-std::vector<std::string> memcheckCommand(const std::string& logPath, const std::string& program) {
+std::vector<std::string> memcheckCommand(const std::string& logPath, const std::string& program,
+                                         const std::string& suppressionsFile) {
   return {valgrindPath(),
           "--tool=memcheck",
           "--error-exitcode=" + std::to_string(memcheckErrorStatus),
@@ -41,6 +42,9 @@ std::vector<std::string> memcheckCommand(const std::string& logPath, const std::
           "--show-leak-kinds=definite,indirect",
           "--errors-for-leak-kinds=definite,indirect",
           "--num-callers=30",
+          "--suppressions=" + suppressionsFile,
+          // Each error comes with the suppression that would match it.
+          "--gen-suppressions=all",
           "--log-file=" + logPath,
           program};
 }
@@ -48,7 +52,7 @@ std::vector<std::string> memcheckCommand(const std::string& logPath, const std::
 std::string memcheckFindings(const std::string& logPath) {
   std::ifstream in(logPath, std::ios::binary);
   if (!in) return "no memcheck report at " + logPath;
-  const std::string report(std::istreambuf_iterator<char>(in), {});
+  std::string report(std::istreambuf_iterator<char>(in), {});
   // The heap summary is written when the process ends; without it memcheck
   // itself was cut short.
   const bool ranToTheEnd = report.find("HEAP SUMMARY:") != std::string::npos;

@@ -1,7 +1,7 @@
 // Running the real program under Valgrind's memcheck from a test, and
 // reading what memcheck found.
 //
-//   std::vector<std::string> command = memcheckCommand(log, QUARTOK_BINARY);
+//   std::vector<std::string> command = memcheckedQuartok(log);
 //   ... run it ...
 //   EXPECT_EQ(memcheckFindings(log), "");
 //
@@ -33,10 +33,18 @@ inline constexpr int memcheckErrorStatus = 97;
 bool memcheckAvailable(std::string& whyNot);
 
 // The command that runs `program` under memcheck (its first entry the full
-// path of valgrind), writing memcheck's report
-// to the file `logPath` (so that the program's own standard output and
-// error stay its own).
-std::vector<std::string> memcheckCommand(const std::string& logPath, const std::string& program);
+// path of valgrind) with the suppressions in `suppressionsFile`, writing
+// memcheck's report to the file `logPath` (so that the program's own
+// standard output and error stay its own).
+std::vector<std::string> memcheckCommand(const std::string& logPath, const std::string& program,
+                                         const std::string& suppressionsFile);
+
+#if defined(QUARTOK_BINARY) && defined(QUARTOK_SOURCE_DIR)
+// The quartok binary under memcheck, with the suppressions of this tree.
+inline std::vector<std::string> memcheckedQuartok(const std::string& logPath) {
+  return memcheckCommand(logPath, QUARTOK_BINARY, QUARTOK_SOURCE_DIR "/testing/memcheck.supp");
+}
+#endif
 
 // What is wrong in the memcheck report at `logPath`: empty when memcheck
 // ran to the end and found no error and no definite or indirect leak;
