@@ -12,8 +12,14 @@ void equipmentMenu() {
     printLine("2) ARMOR");
     printLine("3) RETURN TO MAIN MENU");
     readMenuKey();
-    if (menuChoice == 1) weaponMenu();
-    if (menuChoice == 2) armorMenu();
-    if (menuChoice == 3) return;
+    // The selection screens read their own key into menuChoice: a choice
+    // made with key 3 (war hammer, ring mail) must not read as "return".
+    if (menuChoice == 1) {
+      weaponMenu();
+    } else if (menuChoice == 2) {
+      armorMenu();
+    } else if (menuChoice == 3) {
+      return;
+    }
   }
 }

@@ -119,6 +119,8 @@ TEST_F(EquipmentMenuTest, KeyRunsThroughTheMenuLoop) {
       {"16223", "LONGSWORD", "CHAIN MAIL", 5, 5}, // the typical run
       {"24213", "", "LEATHER", 8, 5},             // the second armour replaces the first
       {"1a093", "TWO-HANDED SWORD", "", 0, 5},    // stray keys on the weapon screen redraw it
+      {"133", "WAR HAMMER", "", 0, 3},            // a choice made with key 3 does not leave the menu
+      {"233", "", "RING MAIL", 7, 3},
   };
   for (const Case& c : cases) {
     restart();

@@ -348,6 +348,11 @@ std::string PrivatePrintSpooler::lastJob(const std::string& queue) const {
 
 ProgramRun runProgram(const std::string& keys, const std::vector<std::string>& environment,
                       const std::string& scratchDirectory) {
+  return runProgram({QUARTOK_BINARY}, keys, environment, scratchDirectory);
+}
+
+ProgramRun runProgram(const std::vector<std::string>& command, const std::string& keys,
+                      const std::vector<std::string>& environment, const std::string& scratchDirectory) {
   ProgramRun run;
   Redirections streams;
   streams.input = scratchDirectory + "/keys";
@@ -355,7 +360,7 @@ ProgramRun runProgram(const std::string& keys, const std::vector<std::string>& e
   streams.errors = scratchDirectory + "/stderr";
   streams.workingDirectory = scratchDirectory;
   if (!writeFile(streams.input, keys)) return run;
-  pid_t child = spawn({QUARTOK_BINARY}, environment, streams);
+  pid_t child = spawn(command, environment, streams);
   if (child < 0) return run;
   run.exitStatus = waitForChild(child);
   run.output = readFile(streams.output);

@@ -76,3 +76,7 @@ struct ProgramRun {
 // a file, in a fresh working directory, with `environment`.
 ProgramRun runProgram(const std::string& keys, const std::vector<std::string>& environment,
                       const std::string& scratchDirectory);
+// The same with `command` in place of the bare program: the program under
+// a tool that runs it (memcheck, say); command[0] is a full path.
+ProgramRun runProgram(const std::vector<std::string>& command, const std::string& keys,
+                      const std::vector<std::string>& environment, const std::string& scratchDirectory);
