@@ -1,8 +1,8 @@
-#include <cstdlib>
 #include "shell/fatal_error.h"
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"

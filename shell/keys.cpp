@@ -1,5 +1,6 @@
-#include <cstdlib>
 #include "shell/keys.h"
+
+#include <cstdlib>
 
 #include "shell/call_sites.h"
 #include "shell/console.h"
