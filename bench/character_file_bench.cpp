@@ -19,28 +19,9 @@
 #include "files/open_character_file.h"
 #include "platform/headless_platform.h"
 #include "shell/character_record.h"
+#include "testing/tavin_character.h"
 
 namespace {
-
-CharacterRecord tavin() {
-  CharacterRecord c;
-  c.name = "TAVIN";
-  c.strength = 18;
-  c.exceptionalStrength = 76;
-  c.intelligence = 12;
-  c.wisdom = 9;
-  c.dexterity = 15;
-  c.constitution = 16;
-  c.charisma = 8;
-  c.hitPoints = 27;
-  c.armorName = "CHAIN MAIL";
-  c.weaponName = "LONGSWORD";
-  c.race = "HALF-ELF";
-  c.characterClass = "RANGER";
-  c.armorClass = 5;
-  c.level = 3;
-  return c;
-}
 
 // The benchmark runs in a fresh directory under /tmp, removed afterwards;
 // a failure of the file layer ends the run as ProgramExit (headless).
@@ -82,7 +63,7 @@ void BM_SaveCharacterFile(benchmark::State& state) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  const CharacterRecord character = tavin();
+  const CharacterRecord character = tavinCharacter();
   try {
     while (state.KeepRunning()) save(character);
   } catch (const ProgramExit&) {
@@ -97,7 +78,7 @@ void BM_LoadCharacterFile(benchmark::State& state) {
     state.SkipWithError("no temporary directory");
     return;
   }
-  const CharacterRecord character = tavin();
+  const CharacterRecord character = tavinCharacter();
   CharacterRecord loaded;
   try {
     save(character);
@@ -117,9 +98,7 @@ BENCHMARK(BM_LoadCharacterFile)->Unit(benchmark::kMicrosecond);
 // The same 104 bytes by bare system calls, as the safe save does them:
 // a new file, its bytes, fsync, rename over the old one, fsync of the
 // directory; and open, read, close.
-const std::string tavinBytes =
-    "TAVIN\r\n 18 \r\n 12 \r\n 9 \r\n 15 \r\n 16 \r\n 8 \r\n 27 \r\nCHAIN MAIL\r\nLONGSWORD\r\nHALF-ELF\r\nRANGER\r\n"
-    " 5 \r\n 76 \r\n 3 \r\n";
+const std::string tavinBytes(tavinFileBytes);
 
 bool bareSave() {
   const int handle = open("TAVIN.PLR.new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -186,7 +165,7 @@ class MemoryChannel final : public FileChannel {
 };
 
 void BM_WriteCharacterFileToMemory(benchmark::State& state) {
-  const CharacterRecord character = tavin();
+  const CharacterRecord character = tavinCharacter();
   MemoryChannel channel;
   while (state.KeepRunning()) {
     channel.bytes.clear();
@@ -202,7 +181,7 @@ void BM_ReadCharacterFileFromMemory(benchmark::State& state) {
   MemoryChannel channel;
   {
     CharacterFile file(channel);
-    writeCharacterFile(tavin(), file);
+    writeCharacterFile(tavinCharacter(), file);
     file.flush();
   }
   CharacterRecord loaded;

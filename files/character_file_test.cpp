@@ -10,6 +10,7 @@
 
 #include "files/character_file_format.h"
 #include "testing/screen_testing.h"
+#include "testing/tavin_character.h"
 
 namespace {
 
@@ -37,29 +38,7 @@ class MemoryChannel final : public FileChannel {
   std::vector<std::size_t> writes;
 };
 
-const std::string tavinBytes =
-    "TAVIN\r\n 18 \r\n 12 \r\n 9 \r\n 15 \r\n 16 \r\n 8 \r\n 27 \r\nCHAIN MAIL\r\nLONGSWORD\r\nHALF-ELF\r\nRANGER\r\n"
-    " 5 \r\n 76 \r\n 3 \r\n";
-
-CharacterRecord tavin() {
-  CharacterRecord c;
-  c.name = "TAVIN";
-  c.strength = 18;
-  c.exceptionalStrength = 76;
-  c.intelligence = 12;
-  c.wisdom = 9;
-  c.dexterity = 15;
-  c.constitution = 16;
-  c.charisma = 8;
-  c.hitPoints = 27;
-  c.armorName = "CHAIN MAIL";
-  c.weaponName = "LONGSWORD";
-  c.race = "HALF-ELF";
-  c.characterClass = "RANGER";
-  c.armorClass = 5;
-  c.level = 3;
-  return c;
-}
+const std::string tavinBytes(tavinFileBytes);
 
 std::string written(const CharacterRecord& character) {
   MemoryChannel channel;
@@ -89,7 +68,7 @@ class CharacterFileTest : public ScreenTest {
 };
 
 TEST_F(CharacterFileTest, TavinIsWrittenAsTheGoldenFile) {
-  std::string bytes = written(tavin());
+  std::string bytes = written(tavinCharacter());
   EXPECT_EQ(bytes, tavinBytes);
   EXPECT_EQ(bytes.size(), 104u);
 
@@ -103,7 +82,7 @@ TEST_F(CharacterFileTest, GoldenFileReadsAsTavin) {
   CharacterFile file(channel);
   CharacterRecord loaded;
   readCharacterFile(file, loaded);
-  EXPECT_EQ(loaded, tavin());
+  EXPECT_EQ(loaded, tavinCharacter());
 }
 
 TEST_F(CharacterFileTest, StartUpRecordIsZerosAndEmptyLines) {
@@ -111,7 +90,7 @@ TEST_F(CharacterFileTest, StartUpRecordIsZerosAndEmptyLines) {
 }
 
 TEST_F(CharacterFileTest, LongFilesAreWrittenInPiecesOf512Bytes) {
-  CharacterRecord character = tavin();
+  CharacterRecord character = tavinCharacter();
   character.name = std::string(1000, 'N');
   MemoryChannel channel;
   CharacterFile file(channel);
@@ -226,12 +205,12 @@ TEST_F(CharacterFileTest, WholeFilesLoadOrEndTheRun) {
   earlyMark.insert(earlyMark.find("CHAIN"), "\x1A");
 
   const FileCase cases[] = {
-      {"the golden file", tavinBytes, tavin(), ""},
-      {"extra blanks, no final line end", editorBytes, tavin(), ""},
-      {"CR alone", tavinWithLineEnds("\r"), tavin(), ""},
-      {"more than fifteen lines", tavinBytes + "EXTRA\r\n 99 \r\n", tavin(), ""},
-      {"a mark after the last line", tavinBytes + "\x1A" "GARBAGE", tavin(), ""},
-      {"NUL bytes", "TA" + std::string(1, '\0') + "VIN" + tavinBytes.substr(5), tavin(), ""},
+      {"the golden file", tavinBytes, tavinCharacter(), ""},
+      {"extra blanks, no final line end", editorBytes, tavinCharacter(), ""},
+      {"CR alone", tavinWithLineEnds("\r"), tavinCharacter(), ""},
+      {"more than fifteen lines", tavinBytes + "EXTRA\r\n 99 \r\n", tavinCharacter(), ""},
+      {"a mark after the last line", tavinBytes + "\x1A" "GARBAGE", tavinCharacter(), ""},
+      {"NUL bytes", "TA" + std::string(1, '\0') + "VIN" + tavinBytes.substr(5), tavinCharacter(), ""},
       {"a comma in the name shifts every field", smithBytes, smith, ""},
       {"LF alone", tavinWithLineEnds("\n"), {}, pastEndNumber},
       {"fourteen lines", fourteenLines, {}, pastEndNumber},
@@ -278,7 +257,7 @@ TEST_F(CharacterFileTest, AwkwardTextsComeBackAsThemselves) {
       {"", ""},
   };
   for (const TripCase& c : cases) {
-    CharacterRecord character = tavin();
+    CharacterRecord character = tavinCharacter();
     character.name = c.text;
     character.race = c.text;
     character.weaponName = c.text;
@@ -294,7 +273,7 @@ TEST_F(CharacterFileTest, AwkwardTextsComeBackAsThemselves) {
 }
 
 TEST_F(CharacterFileTest, NumbersComeBackAsWritten) {
-  CharacterRecord character = tavin();
+  CharacterRecord character = tavinCharacter();
   character.strength = -3;
   character.intelligence = 2.5f;
   character.wisdom = 0.001f;

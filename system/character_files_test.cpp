@@ -18,18 +18,12 @@
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "system/file_system_testing.h"
+#include "testing/tavin_character.h"
 
 namespace {
 
 std::string report(const std::string& message, const std::string& site) {
   return "\r\n" + message + " in module QUARTOK  at address " + site + "\r\n";
-}
-
-CharacterRecord tavin() {
-  return {.name = "TAVIN", .race = "HALF-ELF", .characterClass = "RANGER", .strength = 18,
-          .exceptionalStrength = 76, .intelligence = 12, .wisdom = 9, .dexterity = 15, .constitution = 16,
-          .charisma = 8, .level = 3, .hitPoints = 27, .armorClass = 5, .armorName = "CHAIN MAIL",
-          .weaponName = "LONGSWORD"};
 }
 
 // A character whose save would change every line of TAVIN's file.
@@ -87,7 +81,7 @@ class CharacterFilesTest : public testing::Test {
 // ---- Saves and loads that work ---------------------------------------------------------
 
 TEST_F(CharacterFilesTest, SaveWritesTheGoldenFileWithTheUsualPermissions) {
-  ChildRun run = runInChild({directory.path(), "1", [] { umask(027); }, menuWith(tavin()), {}});
+  ChildRun run = runInChild({directory.path(), "1", [] { umask(027); }, menuWith(tavinCharacter()), {}});
   EXPECT_EQ(run.exitStatus, 0) << run.report;
   EXPECT_EQ(run.report, "");
   EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
@@ -103,7 +97,7 @@ TEST_F(CharacterFilesTest, TheGoldenFileLoadsAndSavesBackToTheSameBytesAndMode) 
     record = {};
     loadSaveMenu();  // 2, tavin
     loadSaveMenu();  // 1
-    if (!(record == tavin())) _exit(104);
+    if (!(record == tavinCharacter())) _exit(104);
   };
   ChildRun run = runInChild({directory.path(), "2tavin\r1", [] { umask(022); }, loadThenSave, {}});
   EXPECT_EQ(run.exitStatus, 0) << run.report;
@@ -139,7 +133,7 @@ TEST_F(CharacterFilesTest, ASymbolicLinkKeepsPointingAtTheSavedFile) {
   mkdir((directory / "REAL").c_str(), 0755);
   writeBytes(directory / "REAL/OLD.PLR", "OLD");
   ASSERT_EQ(symlink("REAL/OLD.PLR", (directory / "TAVIN.PLR").c_str()), 0);
-  ChildRun run = runInChild({directory.path(), "1", {}, menuWith(tavin()), {}});
+  ChildRun run = runInChild({directory.path(), "1", {}, menuWith(tavinCharacter()), {}});
   EXPECT_EQ(run.exitStatus, 0) << run.report;
   struct stat link {};
   ASSERT_EQ(lstat((directory / "TAVIN.PLR").c_str(), &link), 0);
@@ -310,7 +304,7 @@ TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
       becomeNobody();
       if (c.prepare) c.prepare();
     };
-    ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavin()), {}});
+    ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavinCharacter()), {}});
     EXPECT_EQ(run.exitStatus, 1) << c.what;
     EXPECT_EQ(run.report, c.report) << c.what;
     if (plainFile) {
