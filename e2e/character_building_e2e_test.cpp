@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_process.h"
+#include "testing/run_process.h"
 #include "e2e/tmux_terminal.h"
 
 namespace {

@@ -9,27 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_process.h"
+#include "testing/run_process.h"
 #include "e2e/tmux_terminal.h"
+#include "testing/test_files.h"
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string tavinFile() { return readBytes(std::string(QUARTOK_SOURCE_DIR) + "/files/testdata/TAVIN.PLR"); }
-
-std::vector<std::string> entries(const std::string& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename());
-  return names;
-}
 
 TEST(CharacterFilesScripted, LoadingTheGoldenFileAndSavingItGivesTheSameBytes) {
   TemporaryDirectory directory;
@@ -42,7 +26,7 @@ TEST(CharacterFilesScripted, LoadingTheGoldenFileAndSavingItGivesTheSameBytes) {
   EXPECT_EQ(run.standardOutput, "");
   EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PLR"), tavinFile());
   EXPECT_EQ(tavinFile().size(), 104u);
-  EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"TAVIN.PLR"});
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
 }
 
 TEST(CharacterFilesScripted, ACharacterBuiltByHandIsSavedByteForByteAndLoadsBack) {
@@ -66,7 +50,7 @@ TEST(CharacterFilesScripted, ACharacterBuiltByHandIsSavedByteForByteAndLoadsBack
       "CHAIN MAIL\r\nLONGSWORD\r\nHALF-ELF\r\nRANGER\r\n 5 \r\n 76 \r\n 0 \r\n";
   const std::string file = directory.path() + "/SIR LANC.PLR";
   EXPECT_EQ(readBytes(file), expected);
-  EXPECT_EQ(entries(directory.path()), std::vector<std::string>{"SIR LANC.PLR"});
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"SIR LANC.PLR"});
 
   // Loaded by the first eight characters and saved again: the same bytes.
   run = runWithoutTerminal("72SIR LANCELOT\r718x", options);
@@ -81,7 +65,7 @@ TEST(CharacterFilesScripted, SavingBeforeANameIsGivenIsABadFileName) {
   ProcessRun run = runWithoutTerminal("71", options);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.standardOutput, "\r\nBad file name in module QUARTOK  at address 7000:0010\r\n");
-  EXPECT_TRUE(entries(directory.path()).empty());
+  EXPECT_TRUE(directoryEntries(directory.path()).empty());
 }
 
 TEST(CharacterFilesInTerminal, LoadingTavinAndShowingTheSheet) {

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/run_process.h"
+#include "testing/run_process.h"
 
 // One cell as tmux holds it.
 struct TerminalCell {

@@ -11,26 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_process.h"
+#include "testing/run_process.h"
 #include "e2e/tmux_terminal.h"
 #include "shell/call_sites.h"
 #include "shell/fatal_error.h"
 #include "testing/memcheck.h"
+#include "testing/test_files.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string tavinFile() { return readBytes(std::string(QUARTOK_SOURCE_DIR) + "/files/testdata/TAVIN.PLR"); }
 
 std::vector<std::string> fileLines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -82,11 +72,7 @@ class MemcheckedProgram : public testing::Test {
 
   std::string file(const std::string& name) const { return directory.path() + "/" + name; }
 
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) names.push_back(entry.path().filename());
-    return names;
-  }
+  std::set<std::string> entries() const { return directoryEntries(directory.path()); }
 
   TemporaryDirectory directory;  // where the program runs
   TemporaryDirectory reports;    // memcheck's reports, apart from the program's files
@@ -111,7 +97,7 @@ TEST_F(MemcheckedProgram, ByHandWithBothWarningsThenSheetAndSave) {
   ProcessRun run = runKeys(std::string(keys, sizeof keys - 1));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standardOutput, "");
-  ASSERT_EQ(entries(), std::vector<std::string>{"TAVIN.PLR"});
+  ASSERT_EQ(entries(), std::set<std::string>{"TAVIN.PLR"});
   std::vector<std::string> lines = fileLines(readBytes(file("TAVIN.PLR")));
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_TRUE(isWholeNumberLine(lines[7], 3, 30)) << lines[7];
@@ -133,7 +119,7 @@ TEST_F(MemcheckedProgram, RolledScoresEditedLinesAndAQuotedName) {
   ProcessRun run = runKeys(std::string(keys, sizeof keys - 1));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standardOutput, "");
-  ASSERT_EQ(entries(), std::vector<std::string>{"SIR LANC.PLR"});
+  ASSERT_EQ(entries(), std::set<std::string>{"SIR LANC.PLR"});
   std::vector<std::string> lines = fileLines(readBytes(file("SIR LANC.PLR")));
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0], "\"SIR LANCELOT, THE BRAVE\"");
@@ -152,7 +138,7 @@ TEST_F(MemcheckedProgram, LoadAndSaveRoundTripKeepsTheBytes) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.standardOutput, "");
   EXPECT_EQ(readBytes(file("TAVIN.PLR")), tavinFile());
-  EXPECT_EQ(entries(), std::vector<std::string>{"TAVIN.PLR"});
+  EXPECT_EQ(entries(), std::set<std::string>{"TAVIN.PLR"});
 }
 
 struct Ending {
@@ -262,7 +248,7 @@ TEST_F(MemcheckedProgram, TheTypicalRunInATerminal) {
   terminal.sendText("x");
   EXPECT_EQ(terminal.waitForExit(30s), 0);
   EXPECT_EQ(memcheckFindings(log), "");
-  EXPECT_EQ(entries(), std::vector<std::string>{"HERO.PLR"});
+  EXPECT_EQ(entries(), std::set<std::string>{"HERO.PLR"});
 }
 
 }  // namespace

@@ -16,32 +16,11 @@
 #include "shell/console.h"
 #include "shell/keys.h"
 
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::set<std::string> directoryEntries(const std::string& path) {
-  std::set<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(path, ignored)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 mode_t fileMode(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return 0;
   return status.st_mode & 07777;
 }
-
-std::string tavinFile() { return readBytes(std::string(QUARTOK_SOURCE_DIR) + "/files/testdata/TAVIN.PLR"); }
 
 namespace {
 

@@ -11,16 +11,11 @@
 
 #include "platform/headless_platform.h"
 #include "testing/temporary_directory.h"
+#include "testing/test_files.h"
 
-std::string readBytes(const std::string& path);
-void writeBytes(const std::string& path, const std::string& bytes);
-// The names in a directory, "." and ".." left out.
-std::set<std::string> directoryEntries(const std::string& path);
 // The mode bits of a file (without the file type).
 mode_t fileMode(const std::string& path);
 
-// The golden file of the character TAVIN (104 bytes).
-std::string tavinFile();
 
 struct ChildRun {
   int exitStatus = -1;       // -1 when the child did not exit normally

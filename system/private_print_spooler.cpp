@@ -14,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "testing/run_process.h"
+#include "testing/test_files.h"
 
 extern char** environ;
 
@@ -61,36 +63,12 @@ bool writeFile(const std::string& path, const std::string& text, mode_t mode = 0
   return out && chmod(path.c_str(), mode) == 0;
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> result;
   result.reserve(strings.size() + 1);
   for (std::string& s : strings) result.push_back(s.data());
   result.push_back(nullptr);
   return result;
-}
-
-// Waits for a child, killing it (and its group) if it never ends.
-int waitForChild(pid_t child) {
-  auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    int status = 0;
-    pid_t done = waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (done < 0) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
 }
 
 struct Redirections {
@@ -241,8 +219,8 @@ bool PrivatePrintSpooler::launch() {
     int status = 0;
     if (waitpid(daemon, &status, WNOHANG) == daemon || std::chrono::steady_clock::now() > deadline) {
       daemon = -1;
-      whyNot = "cupsd did not start: " + readFile(directory + "/log/error_log") +
-               readFile(directory + "/log/cupsd_stderr");
+      whyNot = "cupsd did not start: " + readBytes(directory + "/log/error_log") +
+               readBytes(directory + "/log/cupsd_stderr");
       return false;
     }
     std::this_thread::sleep_for(1ms);
@@ -283,15 +261,13 @@ std::vector<std::string> PrivatePrintSpooler::clientEnvironment() const {
 int PrivatePrintSpooler::runClient(const std::vector<std::string>& arguments, std::string* output) {
   std::vector<std::string> command = arguments;
   command[0] = toolPath(command[0]);
-  Redirections streams;
-  std::string outputFile = directory + "/log/client_output";
-  if (output != nullptr) streams.output = outputFile;
-  streams.errors = directory + "/log/client_errors";
-  pid_t child = spawn(command, clientEnvironment(), streams);
-  if (child < 0) return -1;
-  int status = waitForChild(child);
-  if (output != nullptr) *output = readFile(outputFile);
-  return status;
+  ProcessOptions options;
+  options.environment = clientEnvironment();
+  options.environmentOnly = true;
+  options.timeout = patience;
+  ProcessRun run = runProcess(command, options);
+  if (output != nullptr) *output = run.standardOutput;
+  return run.status;
 }
 
 bool PrivatePrintSpooler::addQueue(const std::string& name, bool makeDefault) {
@@ -343,7 +319,7 @@ bool PrivatePrintSpooler::waitUntilIdle() {
 
 std::string PrivatePrintSpooler::lastJob(const std::string& queue) const {
   if (access(jobFile(queue).c_str(), F_OK) != 0) return "(none)";
-  return readFile(jobFile(queue));
+  return readBytes(jobFile(queue));
 }
 
 ProgramRun runProgram(const std::string& keys, const std::vector<std::string>& environment,
@@ -353,16 +329,13 @@ ProgramRun runProgram(const std::string& keys, const std::vector<std::string>& e
 
 ProgramRun runProgram(const std::vector<std::string>& command, const std::string& keys,
                       const std::vector<std::string>& environment, const std::string& scratchDirectory) {
-  ProgramRun run;
-  Redirections streams;
-  streams.input = scratchDirectory + "/keys";
-  streams.output = scratchDirectory + "/stdout";
-  streams.errors = scratchDirectory + "/stderr";
-  streams.workingDirectory = scratchDirectory;
-  if (!writeFile(streams.input, keys)) return run;
-  pid_t child = spawn(command, environment, streams);
-  if (child < 0) return run;
-  run.exitStatus = waitForChild(child);
-  run.output = readFile(streams.output);
-  return run;
+  ProcessOptions options;
+  options.input = keys;
+  options.workingDirectory = scratchDirectory;
+  options.environment = environment;
+  options.environmentOnly = true;
+  options.newSession = true;  // no terminal: the program must not draw on the test's
+  options.timeout = patience;
+  ProcessRun run = runProcess(command, options);
+  return {run.timedOut ? -1 : run.status, run.standardOutput};
 }

@@ -55,7 +55,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 // Runs the program in `directory` with `keys` read from a file (so that
 // no pipe limits their number), no terminal, and `environment`; measures
-// its peak resident memory.
+// its peak resident memory. A fork of its own rather than runProcess: the
+// peak of a posix_spawn child counts the test process it was spawned from.
 SessionRun runSession(const std::string& directory, const std::string& keys, std::vector<std::string> environment) {
   TemporaryDirectory streams;
   writeBytes(streams / "keys", keys);

@@ -29,6 +29,7 @@ struct ProcessOptions {
   std::string input;                     // bytes for standard input (a pipe, closed after them)
   std::string workingDirectory;          // empty: the test's own
   std::vector<std::string> environment;  // "NAME=value" entries added to the test's environment
+  bool environmentOnly = false;          // the child gets `environment` alone, not the test's
   bool newSession = false;               // setsid: no controlling terminal
   std::chrono::milliseconds timeout{30000};
 };

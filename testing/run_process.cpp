@@ -1,4 +1,4 @@
-#include "e2e/run_process.h"
+#include "testing/run_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -73,7 +73,9 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const ProcessOp
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> environmentText;
-  for (char** entry = environ; *entry != nullptr; ++entry) environmentText.emplace_back(*entry);
+  if (!options.environmentOnly) {
+    for (char** entry = environ; *entry != nullptr; ++entry) environmentText.emplace_back(*entry);
+  }
   for (const std::string& added : options.environment) environmentText.push_back(added);
   std::vector<char*> envp;
   envp.reserve(environmentText.size() + 1);
