@@ -35,11 +35,12 @@ void loadSaveMenu() {
   printLine("");
   printLine("WHICH:");
   // Keys that choose nothing are ignored; the screen is not redrawn.
+  int choice = 0;
   do {
     moveCursor(promptRow, 7);
-    readMenuKey();
-  } while (menuChoice < 1 || menuChoice > static_cast<Number>(entries.size()));
-  if (auto command = entries[static_cast<std::size_t>(menuChoice) - 1].command) command();
+    choice = readMenuKey();
+  } while (choice < 1 || choice > static_cast<int>(entries.size()));
+  if (auto command = entries[static_cast<std::size_t>(choice) - 1].command) command();
 }
 
 void saveCharacter() {

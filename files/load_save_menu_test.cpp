@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "shell/console.h"
+#include "testing/memory_file_system.h"
 #include "testing/screen_testing.h"
 
 namespace {
 
-class LoadSaveMenuTest : public ScreenTest {};
+class LoadSaveMenuTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    setFileSystem(&files);
+  }
+  MemoryFileSystem files;
+};
 
 const char* const menuRows[] = {"1) SAVE CHARACTER", "2) LOAD CHARACTER", "3) RETURN TO MAIN MENU", "", "WHICH:"};
 

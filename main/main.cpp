@@ -1,5 +1,6 @@
 // QUARTOK: a menu-driven character generator for a fantasy role-playing game.
 #include "platform/cups_print_spooler.h"
+#include "platform/posix_file_system.h"
 #include "platform/terminal_platform.h"
 #include "shell/main_menu.h"
 
@@ -7,5 +8,6 @@ int main() {
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
   setPlatform(terminal.get());
   setPrintSpooler(&cupsPrintSpooler());
+  setFileSystem(&posixFileSystem());
   mainMenu();
 }

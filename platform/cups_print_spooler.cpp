@@ -33,7 +33,7 @@ FatalError failureOfRefusal(ipp_status_t status) {
   return failure;
 }
 
-std::optional<FatalError> failureOfQueueState(cups_dest_t* queue) {
+Failure failureOfQueueState(cups_dest_t* queue) {
   const char* accepting = cupsGetOption("printer-is-accepting-jobs", queue->num_options, queue->options);
   const char* reasons = cupsGetOption("printer-state-reasons", queue->num_options, queue->options);
   bool acceptingJobs = accepting == nullptr || std::strcmp(accepting, "false") != 0;
@@ -42,11 +42,11 @@ std::optional<FatalError> failureOfQueueState(cups_dest_t* queue) {
 
 class CupsPrintSpooler final : public PrintSpooler {
  public:
-  SpoolerResult open() override {
+  Failure open() override {
     queue = cupsGetNamedDest(defaultConnection, nullptr, nullptr);
     // No default queue, or no spooler to ask.
     if (queue == nullptr) return FatalError::deviceUnavailable;
-    if (SpoolerResult failure = failureOfQueueState(queue)) {
+    if (Failure failure = failureOfQueueState(queue)) {
       close();
       return failure;
     }
@@ -54,8 +54,8 @@ class CupsPrintSpooler final : public PrintSpooler {
     return std::nullopt;
   }
 
-  SpoolerResult startJob() override {
-    if (SpoolerResult failure = checkQueueAgain()) return failure;
+  Failure startJob() override {
+    if (Failure failure = checkQueueAgain()) return failure;
     if (info == nullptr) {
       info = cupsCopyDestInfo(defaultConnection, queue);
       if (info == nullptr) return failureOfRefusal(cupsLastError());
@@ -72,7 +72,7 @@ class CupsPrintSpooler final : public PrintSpooler {
     return std::nullopt;
   }
 
-  SpoolerResult writeByte(unsigned char byte) override {
+  Failure writeByte(unsigned char byte) override {
     // The spooler's plain text is UTF-8; the sheet's bytes are code page
     // 437. ASCII passes unchanged.
     char cp437 = static_cast<char>(byte);
@@ -85,7 +85,7 @@ class CupsPrintSpooler final : public PrintSpooler {
     return failureOfRefusal(cupsLastError());
   }
 
-  SpoolerResult finishJob() override {
+  Failure finishJob() override {
     ipp_status_t status = cupsFinishDestDocument(defaultConnection, queue, info);
     // A job that failed here stays known, so that closing cancels it.
     if (!requestSucceeded(status)) return failureOfRefusal(status);
@@ -116,7 +116,7 @@ class CupsPrintSpooler final : public PrintSpooler {
  private:
   // Every job after the first looks at the queue again: it may have run
   // out of paper or stopped taking jobs since.
-  SpoolerResult checkQueueAgain() {
+  Failure checkQueueAgain() {
     if (stateIsFresh) {
       stateIsFresh = false;
       return std::nullopt;

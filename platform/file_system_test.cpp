@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/posix_file_system.h"
+
 namespace {
 
 TEST(FileSystemTest, SystemErrorsBecomeTheirMessages) {
@@ -27,9 +29,9 @@ TEST(FileSystemTest, SystemErrorsBecomeTheirMessages) {
 }
 
 TEST(FileSystemTest, TheOnlyDriveIsC) {
-  EXPECT_TRUE(currentDirectoryOfDrive('C'));
-  EXPECT_EQ(currentDirectoryOfDrive('C')->front(), '/');
-  for (char drive : {'A', 'B', 'D', 'Z', '1', ':'}) EXPECT_FALSE(currentDirectoryOfDrive(drive)) << drive;
+  EXPECT_TRUE(posixFileSystem().currentDirectoryOfDrive('C'));
+  EXPECT_EQ(posixFileSystem().currentDirectoryOfDrive('C')->front(), '/');
+  for (char drive : {'A', 'B', 'D', 'Z', '1', ':'}) EXPECT_FALSE(posixFileSystem().currentDirectoryOfDrive(drive)) << drive;
 }
 
 }  // namespace

@@ -8,11 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_text.h"
 #include "platform/screen.h"
-
-// One key press: a single code page 437 character, or code 0 followed by a
-// PC scan code for an extended key.
-using KeyText = std::string;
 
 struct TimeOfDay {
   int hours = 0;

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, 7> queueStates = {
     "processing-to-stop-point", "cups-waiting-for-job-completed",
 };
 
-std::optional<FatalError> reasonFailure(std::string_view reason) {
+Failure reasonFailure(std::string_view reason) {
   if (reason.empty() || endsWith(reason, "-report") || endsWith(reason, "-warning")) return std::nullopt;
   if (endsWith(reason, "-error")) {
     reason.remove_suffix(6);
@@ -33,13 +33,13 @@ std::optional<FatalError> reasonFailure(std::string_view reason) {
 
 }  // namespace
 
-std::optional<FatalError> queueStateFailure(bool acceptingJobs, std::string_view stateReasons) {
+Failure queueStateFailure(bool acceptingJobs, std::string_view stateReasons) {
   if (!acceptingJobs) return FatalError::deviceUnavailable;
   // The first reason that is an error decides.
   while (!stateReasons.empty()) {
     std::size_t comma = stateReasons.find(',');
     std::string_view reason = stateReasons.substr(0, comma);
-    if (std::optional<FatalError> failure = reasonFailure(reason)) return failure;
+    if (Failure failure = reasonFailure(reason)) return failure;
     if (comma == std::string_view::npos) break;
     stateReasons.remove_prefix(comma + 1);
   }

@@ -10,7 +10,7 @@ namespace {
 struct QueueStateCase {
   bool accepting;
   const char* reasons;
-  std::optional<FatalError> failure;
+  Failure failure;
 };
 
 class QueueStateTest : public testing::TestWithParam<QueueStateCase> {};
@@ -20,7 +20,7 @@ TEST_P(QueueStateTest, GivesTheFailureOfTheFirstErrorReason) {
       << GetParam().reasons;
 }
 
-constexpr std::optional<FatalError> printsNow = std::nullopt;
+constexpr Failure printsNow = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, QueueStateTest,

@@ -30,10 +30,10 @@ void classMenu() {
     // The key is awaited on the return line, after its "9) "; keys that
     // choose nothing leave the screen as it is.
     moveCursor(11, 7);
-    readMenuKey();
-    if (menuChoice == returnKey) return;
+    int key = readMenuKey();
+    if (key == returnKey) return;
     for (const ClassChoice& choice : classChoices) {
-      if (menuChoice != static_cast<Number>(choice.key)) continue;
+      if (key != choice.key) continue;
       // Stored first: the restriction advises and never refuses.
       record.characterClass = choice.characterClass;
       if (!acceptsRace(choice, record.race)) {

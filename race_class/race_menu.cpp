@@ -22,10 +22,10 @@ void raceMenu() {
     // The key is awaited on the return line, after its "7) ", not after
     // "WHICH:"; keys that choose nothing leave the screen as it is.
     moveCursor(9, 7);
-    readMenuKey();
-    if (menuChoice == returnKey) return;
+    int key = readMenuKey();
+    if (key == returnKey) return;
     for (const RaceChoice& choice : raceChoices) {
-      if (menuChoice == static_cast<Number>(choice.key)) {
+      if (key == choice.key) {
         record.race = choice.race;
         return;
       }

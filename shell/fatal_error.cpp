@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
@@ -38,23 +37,19 @@ void putText(std::string_view text) {
   for (char c : text) putScreenCharacter(static_cast<unsigned char>(c));
 }
 
-[[noreturn]] void endRun(int status) {
-  runClosingSteps();
+// The last screen when a user sits at the console: the wait for a key.
+void waitToReturnToSystem() {
   Platform& system = platform();
-  if (system.inputIsConsole() && system.outputIsConsole()) {
-    screenLineEnd();
-    putText("Hit any key to return to system");
-    console.screen.cursorShape = CursorShape::underline;
-    presentScreen();
-    system.sleepMilliseconds(200);
-    // Keys typed before the report must not end the wait.
-    system.discardKeys();
-    (void)system.waitKey();
-    screenLineEnd();
-  }
+  if (!system.inputIsConsole() || !system.outputIsConsole()) return;
+  screenLineEnd();
+  putText("Hit any key to return to system");
+  console.screen.cursorShape = CursorShape::underline;
   presentScreen();
-  system.exitProgram(status);
-  std::abort();  // exitProgram does not come back
+  system.sleepMilliseconds(200);
+  // Keys typed before the report must not end the wait.
+  system.discardKeys();
+  (void)system.waitKey();
+  screenLineEnd();
 }
 
 }  // namespace
@@ -83,11 +78,11 @@ void reportFatalError(FatalError error, CallSite site) {
   } else {
     system.writeStandardOutput("\r\n" + line + "\r\n");
   }
-  endRun(fatalExitStatus);
+  endRun(fatalExitStatus, waitToReturnToSystem);
 }
 
 void reportBreak() {
   platform().discardKeys();
   putText(fatalErrorMessage(FatalError::breakKey));
-  endRun(breakExitStatus);
+  endRun(breakExitStatus, waitToReturnToSystem);
 }

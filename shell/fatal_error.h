@@ -1,35 +1,10 @@
 // The failures that end the run, and the report that ends it.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <string_view>
 
-enum class FatalError {
-  badFileName,
-  pathNotFound,
-  fileNotFound,
-  tooManyFiles,
-  permissionDenied,
-  pathFileAccessError,
-  diskFull,
-  inputPastEndOfFile,
-  overflow,
-  deviceUnavailable,
-  diskNotReady,
-  diskMediaError,
-  deviceTimeout,
-  outOfPaper,
-  deviceFault,
-  deviceIoError,
-  breakKey,
-};
-
-// The place in the program from which the failing operation was called,
-// shown as two groups of four hexadecimal digits.
-struct CallSite {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
+#include "platform/failure.h"
 
 // Exit statuses: a normal quit is 0; a run ended by a failure is 1, and one
 // broken off with Ctrl+C is 130, so that callers can tell.

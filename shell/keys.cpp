@@ -1,7 +1,5 @@
 #include "shell/keys.h"
 
-#include <cstdlib>
-
 #include "shell/call_sites.h"
 #include "shell/console.h"
 #include "shell/fatal_error.h"
@@ -32,16 +30,15 @@ int menuValue(const KeyText& key) {
   return 0;
 }
 
-void readMenuKey() { menuChoice = static_cast<Number>(menuValue(waitKey())); }
+int readMenuKey() {
+  int value = menuValue(waitKey());
+  menuChoice = static_cast<Number>(value);
+  return value;
+}
 
 void pause(int count) {
   presentScreen();
   platform().pause(count);
 }
 
-void endProgram() {
-  runClosingSteps();
-  presentScreen();
-  platform().exitProgram(0);
-  std::abort();  // exitProgram does not come back
-}
+void endProgram() { endRun(0); }

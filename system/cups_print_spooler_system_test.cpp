@@ -56,11 +56,11 @@ class CupsPrintSpoolerTest : public testing::Test {
 std::unique_ptr<PrivatePrintSpooler> CupsPrintSpoolerTest::shared;
 std::string CupsPrintSpoolerTest::skipReason;
 
-constexpr SpoolerResult worked = std::nullopt;
+constexpr Failure worked = std::nullopt;
 
-SpoolerResult writeAll(PrintSpooler& spooler, const std::string& bytes) {
+Failure writeAll(PrintSpooler& spooler, const std::string& bytes) {
   for (char c : bytes) {
-    if (SpoolerResult failure = spooler.writeByte(static_cast<unsigned char>(c))) return failure;
+    if (Failure failure = spooler.writeByte(static_cast<unsigned char>(c))) return failure;
   }
   return std::nullopt;
 }
@@ -113,7 +113,7 @@ TEST_F(CupsPrintSpoolerTest, SpoolerStoppedDuringTheJobIsUnavailable) {
   ASSERT_EQ(spooler.startJob(), worked);
   ASSERT_EQ(writeAll(spooler, "SENT BEFORE\r\n"), worked);
   shared->stop();
-  SpoolerResult failure = writeAll(spooler, "SENT AFTER\r\n");
+  Failure failure = writeAll(spooler, "SENT AFTER\r\n");
   if (!failure) failure = spooler.finishJob();
   EXPECT_EQ(failure, FatalError::deviceUnavailable);
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/posix_file_system.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
@@ -54,6 +55,7 @@ std::string readAll(int handle) {
   headless.endOfInputIsReported = true;
   headless.type(script.keys);
   setPlatform(&headless);
+  setFileSystem(&posixFileSystem());
   int status = 0;
   try {
     script.program();

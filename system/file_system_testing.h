@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_files.h"
 

@@ -3,7 +3,9 @@
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
+#include "shell/program_end.h"
 #include "shell/random_generator.h"
+#include "platform/file_system.h"
 
 std::string rowText(const Screen& screen, int row) {
   std::string text;
@@ -27,10 +29,15 @@ void ScreenTest::SetUp() {
   console = {};
   randomGenerator = {};
   menuChoice = 0;
+  clearClosingSteps();
   setPlatform(&headless);
 }
 
-void ScreenTest::TearDown() { setPlatform(nullptr); }
+void ScreenTest::TearDown() {
+  clearClosingSteps();
+  setFileSystem(nullptr);
+  setPlatform(nullptr);
+}
 
 RunResult ScreenTest::run(const std::function<void()>& screen) {
   RunResult result;

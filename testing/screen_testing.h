@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "platform/screen.h"
 
 // The 80 characters of a row, and the same without trailing blanks.

@@ -59,6 +59,3 @@ class HeadlessPlatform final : public Platform {
   void writeStandardOutput(std::string_view bytes) override { standardOutput += bytes; }
   [[noreturn]] void exitProgram(int status) override { throw ProgramExit{status}; }
 };
-
-// Extended keys as key texts: code 0 and the PC scan code.
-KeyText extendedKey(int scanCode);
