@@ -74,14 +74,17 @@ std::string trimmedField(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace
-
+// Whether a text field is written inside double quotes: when written as
+// it stands it would not read back as itself, and quotes can hold it.
 bool needsQuotes(std::string_view text) {
   if (text.empty() || text.find('"') != std::string_view::npos) return false;
   if (text.find_first_of(",\r\n") != std::string_view::npos) return true;
   char first = text.front();
   return first == ' ' || first == '\t' || text.back() == ' ';
 }
+
+}  // namespace
+
 
 void writeCharacterFile(const CharacterRecord& character, CharacterFile& file) {
   for (const FileLine& line : fileLines) {

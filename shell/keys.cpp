@@ -7,6 +7,16 @@
 
 Number menuChoice = 0;
 
+namespace {
+
+// Digits give 0 to 9, every other key 0.
+int menuValue(const KeyText& key) {
+  if (!key.empty() && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return 0;
+}
+
+}  // namespace
+
 void presentScreen() { platform().present(console.screen); }
 
 KeyText pollKey() {
@@ -25,10 +35,6 @@ KeyText waitKey() {
   return *key;
 }
 
-int menuValue(const KeyText& key) {
-  if (!key.empty() && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-  return 0;
-}
 
 int readMenuKey() {
   int value = menuValue(waitKey());

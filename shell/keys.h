@@ -24,7 +24,6 @@ std::optional<KeyText> waitKeyOrEndOfInput();
 // returns: a menu decides from that value, never from menuChoice after it
 // has run a sub-screen (which reads keys of its own).
 int readMenuKey();
-int menuValue(const KeyText& key);
 
 void pause(int count);
 

@@ -33,6 +33,13 @@ constexpr std::array<MainMenuEntry, 7> entries = {{
 
 constexpr int quitKey = 8;
 
+void waitAnyKey() {
+  moveCursor(20, 34);
+  setColor(24);
+  printText("PRESS ANY KEY");
+  (void)waitKey();
+}
+
 }  // namespace
 
 void mainMenu() {
@@ -65,11 +72,4 @@ void quitScreen() {
   setColor(7);
   clearScreen();
   endProgram();
-}
-
-void waitAnyKey() {
-  moveCursor(20, 34);
-  setColor(24);
-  printText("PRESS ANY KEY");
-  (void)waitKey();
 }

@@ -13,6 +13,11 @@ namespace {
 // with room to spare.
 std::array<ClosingStep, 4> steps{};
 std::size_t stepCount = 0;
+
+void runClosingSteps() {
+  for (std::size_t i = 0; i < stepCount; ++i) steps[i]();
+}
+
 }  // namespace
 
 void addClosingStep(ClosingStep step) {
@@ -28,9 +33,6 @@ void addClosingStep(ClosingStep step) {
   steps[stepCount++] = step;
 }
 
-void runClosingSteps() {
-  for (std::size_t i = 0; i < stepCount; ++i) steps[i]();
-}
 
 void clearClosingSteps() { stepCount = 0; }
 

@@ -6,7 +6,6 @@
 using ClosingStep = void (*)();
 
 void addClosingStep(ClosingStep step);
-void runClosingSteps();
 // Forgets every closing step (for tests that start a fresh run).
 void clearClosingSteps();
 
