@@ -141,6 +141,9 @@ TEST(CharacterFilesInTerminal, AFailedLoadReportsBelowTheTypedLine) {
   EXPECT_EQ(screen.rowText(15), "File not found in module QUARTOK  at address 7000:0040");
   EXPECT_EQ(screen.rowText(16), "");
   EXPECT_EQ(screen.rowText(17), "Hit any key to return to system");
+  EXPECT_FALSE(screen.cursorVisible);
+  EXPECT_EQ(screen.cursorRow, 17);
+  EXPECT_EQ(screen.cursorColumn, 32);
   // Keys typed during the report's short delay are discarded; keep typing.
   std::optional<int> status;
   for (int attempt = 0; attempt < 20 && !status; ++attempt) {

@@ -37,6 +37,7 @@ TEST(LineEntryInTerminal, CtrlCBreaksOffAfterTheTypedTextAndEndsWith130) {
   TerminalScreen screen = terminal.screen();
   EXPECT_EQ(screen.rowText(2), "? SIR ROBIN*Break*");
   EXPECT_EQ(screen.rowText(3), "Hit any key to return to system");
+  EXPECT_FALSE(screen.cursorVisible);
   // Keys that arrive before the report's short moment are discarded, so
   // press until one is taken.
   std::optional<int> status;

@@ -26,11 +26,13 @@ std::uint32_t hitDiceForLevel(Number level) {
 }
 
 Number rollHitDice(std::uint32_t count, int die) {
-  std::uint64_t total = 0;
+  Number total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    // The whole part of r x die, plus 1: exact in double.
+    // The whole part of r x die, plus 1; each die is added as a Number, so
+    // above 16,777,216 the total rounds at every addition as the hit
+    // points of the record do.
     double r = nextRandom();
-    total += static_cast<std::uint64_t>(std::floor(r * die)) + 1;
+    total += static_cast<Number>(std::floor(r * die) + 1);
   }
-  return static_cast<Number>(total);
+  return total;
 }

@@ -42,8 +42,9 @@ void waitToReturnToSystem() {
   Platform& system = platform();
   if (!system.inputIsConsole() || !system.outputIsConsole()) return;
   screenLineEnd();
+  // The cursor is placed after the text but stays hidden: only a line
+  // entry shows it.
   putText("Hit any key to return to system");
-  console.screen.cursorShape = CursorShape::underline;
   presentScreen();
   system.sleepMilliseconds(200);
   // Keys typed before the report must not end the wait.

@@ -80,6 +80,7 @@ TEST_F(FatalErrorTest, AtTheConsoleTheReportWaitsForAFreshKey) {
   EXPECT_EQ(cellColor(shown, 15, 1), 19);  // in the colour of the moment
   EXPECT_EQ(shown.cursorRow, 17);
   EXPECT_EQ(shown.cursorColumn, 32);
+  EXPECT_EQ(shown.cursorShape, CursorShape::hidden);
   EXPECT_EQ(headless.sleeps, std::vector<int>{200});
   EXPECT_GE(headless.discards, 1);
 }
@@ -106,6 +107,7 @@ TEST_F(FatalErrorTest, BreakWritesAfterTheTextWithNoEmptyLineAndEndsWith130) {
   const Screen& shown = headless.waits.at(0);
   EXPECT_EQ(rowTrimmed(shown, 2), "? 12*Break*");
   EXPECT_EQ(rowTrimmed(shown, 3), "Hit any key to return to system");
+  EXPECT_EQ(shown.cursorShape, CursorShape::hidden);
 }
 
 }  // namespace
