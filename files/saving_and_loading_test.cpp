@@ -71,6 +71,7 @@ TEST_F(SavingAndLoadingTest, AFailedSaveLeavesTheOldFileIntact) {
   const SaveCase cases[] = {
       {"no free handle", {FileStep::open, EMFILE}, "Too many files", "7000:0030"},
       {"no handle in the system", {FileStep::open, ENFILE}, "Too many files", "7000:0030"},
+      {"no free directory entry", {FileStep::open, ENOSPC}, "Too many files", "7000:0030"},
       {"write-protected disk", {FileStep::open, EROFS}, "Permission denied", "7000:0030"},
       {"directory refuses", {FileStep::open, EACCES}, "Path/File access error", "7000:0030"},
       {"first write, disk full", {FileStep::write, ENOSPC}, "Disk full", "7000:0050"},

@@ -1,10 +1,14 @@
 // QUARTOK: a menu-driven character generator for a fantasy role-playing game.
+#include <exception>
+
 #include "platform/cups_print_spooler.h"
 #include "platform/posix_file_system.h"
 #include "platform/terminal_platform.h"
+#include "shell/fatal_error.h"
 #include "shell/main_menu.h"
 
 int main() {
+  std::set_terminate(reportUnexpectedEnd);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
   setPlatform(terminal.get());
   setPrintSpooler(&cupsPrintSpooler());

@@ -59,3 +59,7 @@ FatalError fatalErrorOfSystemError(int errorNumber) {
       return FatalError::deviceIoError;
   }
 }
+
+FatalError fatalErrorOfCreateError(int errorNumber) {
+  return errorNumber == ENOSPC ? FatalError::tooManyFiles : fatalErrorOfSystemError(errorNumber);
+}

@@ -27,6 +27,12 @@ struct FileReplacement {
   std::string targetPath;     // the file that is replaced (symbolic links followed)
   std::string temporaryPath;  // empty when there is no temporary file
   int handle = -1;
+  // Where the directory takes no temporary file but the file itself may be
+  // written, it is written in place: cut at the first write, and given its
+  // old contents back when the save fails.
+  bool inPlace = false;
+  bool emptied = false;
+  std::string oldContents;
 };
 
 class FileSystem {
@@ -68,3 +74,6 @@ void setFileSystem(FileSystem* files);
 // The failure the program reports for a system error number, without
 // regard to what was being done (callers refine ENOENT and the like).
 FatalError fatalErrorOfSystemError(int errorNumber);
+// The same for the creation of a file: no room for one more file (ENOSPC:
+// no free directory entry or inode) is "Too many files", not "Disk full".
+FatalError fatalErrorOfCreateError(int errorNumber);

@@ -142,6 +142,111 @@ void PosixFileSystem::closeForReading(FileForReading& file) {
 
 // ---- Replacing -------------------------------------------------------------------
 
+namespace {
+
+// The temporary file of the save in progress, for the signal handlers:
+// the path is in place before the flag is set, once the file exists and
+// before anything is written to it; the flag is cleared before the file is
+// renamed away or removed.
+char unfinishedSavePath[PATH_MAX + 1];
+volatile sig_atomic_t unfinishedSaveExists = 0;
+
+void noteUnfinishedSave(const std::string& path) {
+  if (path.size() > PATH_MAX) return;
+  path.copy(unfinishedSavePath, path.size());
+  unfinishedSavePath[path.size()] = '\0';
+  unfinishedSaveExists = 1;
+}
+
+// Where a save through a symbolic link must go when the file it points at
+// does not exist yet: the end of the chain of links, which is then created
+// like any new file. Nothing when `path` is no link.
+Failure followDanglingLink(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return {};
+    std::vector<char> text(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : PATH_MAX) + 1);
+    ssize_t length = readlink(target.c_str(), text.data(), text.size());
+    if (length < 0) return fatalErrorOfSystemError(errno);
+    std::string next(text.data(), static_cast<std::size_t>(length));
+    if (next.empty()) return FatalError::pathNotFound;
+    target = next.front() == '/' ? next : directoryOf(target) + "/" + next;
+  }
+  return FatalError::pathNotFound;  // a loop of links
+}
+
+// The old contents of a file that is saved in place, so that a failed save
+// can put them back.
+Failure readWholeFile(const std::string& path, std::string& contents) {
+  int handle = openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (handle < 0) return fatalErrorOfSystemError(errno);
+  contents.clear();
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(handle, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      int error = errno;
+      close(handle);
+      if (got < 0) return fatalErrorOfSystemError(error);
+      return {};
+    }
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+Failure writeAllTo(int handle, const unsigned char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t written = write(handle, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fatalErrorOfSystemError(errno);
+    }
+    if (written == 0) return FatalError::diskFull;  // the disk took fewer bytes than it was given
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+// A save in place, for a file that may be written in a directory that
+// takes no temporary file: it is opened without cutting it, and its old
+// contents are kept to be written back should the save fail.
+Failure beginInPlace(FileReplacement& replacement) {
+  if (Failure failure = readWholeFile(replacement.targetPath, replacement.oldContents)) return failure;
+  int handle = openRetrying(replacement.targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (handle < 0) return fatalErrorOfSystemError(errno);
+  fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+  replacement.handle = handle;
+  replacement.inPlace = true;
+  return {};
+}
+
+// Cuts a file saved in place before its first new byte.
+Failure emptyInPlace(FileReplacement& replacement) {
+  if (replacement.emptied) return {};
+  if (ftruncate(replacement.handle, 0) != 0) return fatalErrorOfSystemError(errno);
+  replacement.emptied = true;
+  return {};
+}
+
+// Puts the old contents of a file saved in place back, as far as the disk
+// allows: the run is ending on a failure of its own already.
+void restoreInPlace(FileReplacement& replacement) {
+  if (!replacement.emptied) return;
+  if (ftruncate(replacement.handle, 0) != 0 || lseek(replacement.handle, 0, SEEK_SET) != 0) return;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(replacement.oldContents.data());
+  if (!writeAllTo(replacement.handle, bytes, replacement.oldContents.size())) fsync(replacement.handle);
+}
+
+}  // namespace
+
+void removeUnfinishedSave() {
+  if (unfinishedSaveExists != 0) unlink(unfinishedSavePath);
+  unfinishedSaveExists = 0;
+}
+
 Failure PosixFileSystem::beginReplacement(const std::string& path, FileReplacement& replacement) {
   ignoreFileSizeSignal();
   replacement = {};
@@ -166,7 +271,10 @@ Failure PosixFileSystem::beginReplacement(const std::string& path, FileReplaceme
   } else {
     int error = errno;
     if (error != ENOENT) return fatalErrorOfSystemError(error);
-    if (!isDirectory(directoryOf(path))) return FatalError::pathNotFound;
+    // A link to a file that is not there yet: the file is created where
+    // the link points, and the link stays.
+    if (Failure failure = followDanglingLink(path, replacement.targetPath)) return failure;
+    if (!isDirectory(directoryOf(replacement.targetPath))) return FatalError::pathNotFound;
   }
 
   // A new file gets 0666 less the umask from open itself; an existing
@@ -180,11 +288,13 @@ Failure PosixFileSystem::beginReplacement(const std::string& path, FileReplaceme
     if (handle < 0 && (errno != EEXIST || attempt >= 100)) {
       int error = errno;
       if (error == ENOENT) return FatalError::pathNotFound;  // the directory went away meanwhile
-      return fatalErrorOfSystemError(error);
+      if (exists && (error == EACCES || error == EPERM)) return beginInPlace(replacement);
+      return fatalErrorOfCreateError(error);
     }
   }
   replacement.handle = handle;
   replacement.temporaryPath = temporary;
+  noteUnfinishedSave(temporary);
 
   if (exists) {
     // Keep the owner where the system allows it (it does for root, and for
@@ -203,38 +313,49 @@ Failure PosixFileSystem::beginReplacement(const std::string& path, FileReplaceme
 }
 
 Failure PosixFileSystem::writeToReplacement(FileReplacement& replacement, const unsigned char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = write(replacement.handle, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return fatalErrorOfSystemError(errno);
-    }
-    if (written == 0) return FatalError::diskFull;  // the disk took fewer bytes than it was given
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+  if (replacement.inPlace) {
+    if (Failure failure = emptyInPlace(replacement)) return failure;
   }
-  return {};
+  return writeAllTo(replacement.handle, bytes, size);
 }
 
 Failure PosixFileSystem::commitReplacement(FileReplacement& replacement) {
+  if (replacement.inPlace) {
+    // A save that wrote nothing still leaves an empty file.
+    if (Failure failure = emptyInPlace(replacement)) return failure;
+  }
   if (fsync(replacement.handle) != 0) return fatalErrorOfSystemError(errno);
   int closed = close(replacement.handle);
   replacement.handle = -1;
   // Some file systems report a failed write-back only at the close; EINTR
   // leaves the descriptor closed and the data flushed above.
   if (closed != 0 && errno != EINTR) return fatalErrorOfSystemError(errno);
+  if (replacement.inPlace) {
+    replacement = {};
+    return {};
+  }
+  unfinishedSaveExists = 0;
   if (rename(replacement.temporaryPath.c_str(), replacement.targetPath.c_str()) != 0) {
-    return fatalErrorOfSystemError(errno);
+    int error = errno;
+    unfinishedSaveExists = 1;
+    return fatalErrorOfSystemError(error);
   }
   replacement.temporaryPath.clear();
   return syncDirectory(directoryOf(replacement.targetPath));
 }
 
 void PosixFileSystem::abandonReplacement(FileReplacement& replacement) {
+  if (replacement.inPlace && replacement.handle < 0 && replacement.emptied) {
+    // The close failed after the new bytes were written: open it again to
+    // put the old ones back.
+    replacement.handle = openRetrying(replacement.targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  }
+  if (replacement.inPlace && replacement.handle >= 0) restoreInPlace(replacement);
   if (replacement.handle >= 0) close(replacement.handle);
   replacement.handle = -1;
+  unfinishedSaveExists = 0;
   if (!replacement.temporaryPath.empty()) unlink(replacement.temporaryPath.c_str());
-  replacement.temporaryPath.clear();
+  replacement = {};
 }
 
 FileSystem& posixFileSystem() {

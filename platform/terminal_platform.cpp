@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/key_decoder.h"
+#include "platform/posix_file_system.h"
 #include "platform/terminal_renderer.h"
 
 namespace {
@@ -114,6 +115,7 @@ TerminalSize terminalSize() {
 // SIGTERM, SIGHUP, SIGQUIT and SIGINT: the terminal is given back, then the
 // process ends with 128 + the signal number, as a killed process does.
 extern "C" void endOnSignal(int signalNumber) {
+  removeUnfinishedSave();
   if (screenFd >= 0) {
     writeAll(screenFd, terminalFarewell.data(), terminalFarewell.size());
     writeAll(screenFd, "\r\n", 2);  // the shell's prompt starts on a line of its own

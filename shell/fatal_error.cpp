@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/call_sites.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/program_end.h"
@@ -80,6 +83,20 @@ void reportFatalError(FatalError error, CallSite site) {
     system.writeStandardOutput("\r\n" + line + "\r\n");
   }
   endRun(fatalExitStatus, waitToReturnToSystem);
+}
+
+void reportUnexpectedEnd() {
+  // A second failure while reporting the first one ends the run at once.
+  static int entered = 0;
+  if (++entered > 1) platform().exitProgram(fatalExitStatus);
+  FatalError error = FatalError::deviceIoError;
+  try {
+    if (std::exception_ptr escaped = std::current_exception()) std::rethrow_exception(escaped);
+  } catch (const std::bad_alloc&) {
+    error = FatalError::overflow;
+  } catch (...) {
+  }
+  reportFatalError(error, callSites::unexpectedEnd);
 }
 
 void reportBreak() {

@@ -21,6 +21,12 @@ std::string reportLine(FatalError error, CallSite site);
 // user sits at the console, and ends the run.
 [[noreturn]] void reportFatalError(FatalError error, CallSite site);
 
+// The terminate handler: an exception that nothing caught (in practice an
+// allocation that failed) ends the run through the report, "Overflow" for
+// memory that ran out and "Device I/O error" for anything else, so that
+// the terminal is restored and the status is 1.
+[[noreturn]] void reportUnexpectedEnd();
+
 // The break of a line entry: "*Break*" at the cursor (after the typed text,
 // which the caller has moved to), then the same ending without a report.
 [[noreturn]] void reportBreak();

@@ -142,6 +142,67 @@ TEST_F(CharacterFilesTest, ASymbolicLinkKeepsPointingAtTheSavedFile) {
   EXPECT_EQ(directoryEntries(directory / "REAL"), std::set<std::string>{"OLD.PLR"});
 }
 
+TEST_F(CharacterFilesTest, ALinkToAFileNotYetThereIsSavedThrough) {
+  struct LinkCase {
+    const char* what;
+    std::string target;  // what TAVIN.PLR points at
+    std::string file;    // where the bytes must land, relative to the directory
+  };
+  const LinkCase cases[] = {
+      {"a relative link", "REAL/NEW.PLR", "REAL/NEW.PLR"},
+      {"an absolute link", (directory / "REAL/ABS.PLR"), "REAL/ABS.PLR"},
+      {"a link to a link", "SECOND.PLR", "REAL/END.PLR"},
+  };
+  mkdir((directory / "REAL").c_str(), 0755);
+  ASSERT_EQ(symlink("REAL/END.PLR", (directory / "SECOND.PLR").c_str()), 0);
+  for (const LinkCase& c : cases) {
+    unlink((directory / "TAVIN.PLR").c_str());
+    ASSERT_EQ(symlink(c.target.c_str(), (directory / "TAVIN.PLR").c_str()), 0);
+    ChildRun run = runInChild({directory.path(), "1", {}, menuWith(tavinCharacter()), {}});
+    EXPECT_EQ(run.exitStatus, 0) << c.what << run.report;
+    struct stat link {};
+    ASSERT_EQ(lstat((directory / "TAVIN.PLR").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << c.what << ": the link stays a link";
+    EXPECT_EQ(readBytes(directory / c.file), tavinFile()) << c.what;
+  }
+  EXPECT_EQ(directoryEntries(directory / "REAL"), (std::set<std::string>{"ABS.PLR", "END.PLR", "NEW.PLR"}));
+}
+
+// A file that may be written, in a directory that may not: saved in place,
+// and given its old bytes back when the save fails part-way.
+TEST_F(CharacterFilesTest, AWritableFileInAClosedDirectoryIsSavedInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving the directory to another user needs root";
+  struct InPlaceCase {
+    const char* what;
+    std::function<void()> prepare;
+    std::string report;
+    bool saved;
+  };
+  const InPlaceCase cases[] = {
+      {"the save works", {}, "", true},
+      {"a file-size limit part-way", [] { limit(RLIMIT_FSIZE, 60); }, report("Disk full", "7000:0050"), false},
+  };
+  const std::string old = "OLD FILE OF TAVIN\r\n";
+  for (const InPlaceCase& c : cases) {
+    TemporaryDirectory place;
+    writeBytes(place / "TAVIN.PLR", old);
+    chmod((place / "TAVIN.PLR").c_str(), 0646);
+    giveToNobody(place / "TAVIN.PLR");
+    chown(place.path().c_str(), 0, 0);
+    chmod(place.path().c_str(), 0755);  // nobody may not create files here
+    auto prepare = [&c] {
+      becomeNobody();
+      if (c.prepare) c.prepare();
+    };
+    ChildRun run = runInChild({place.path(), "1", prepare, menuWith(tavinCharacter()), {}});
+    EXPECT_EQ(run.exitStatus, c.saved ? 0 : 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), c.saved ? tavinFile() : old) << c.what;
+    EXPECT_EQ(fileMode(place / "TAVIN.PLR"), 0646u) << c.what;
+    EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << c.what;
+  }
+}
+
 // ---- Saves that fail -----------------------------------------------------------------
 
 struct FailedSave {
@@ -165,8 +226,6 @@ TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
        [](const std::string& d) { chmod((d + "/TAVIN.PLR").c_str(), 0444); }, {},
        report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a read-only directory, new file", "NEWONE", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
-      {"a read-only directory, old file", "TAVIN", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
        report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
        report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
@@ -257,6 +316,33 @@ TEST_F(CharacterFilesTest, AFullDiskAndAReadOnlyFileSystemLoseNothing) {
     std::string entries = c.fill ? "FILL|TAVIN.PLR|" : "TAVIN.PLR|";
     EXPECT_EQ(run.afterwards, entries + old) << c.what;
   }
+}
+
+// A directory with room for no more files: the creation of the file is
+// refused, which is "Too many files", while a write that finds the disk full
+// stays "Disk full" (above).
+TEST_F(CharacterFilesTest, ADirectoryWithNoFreeEntryIsTooManyFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  TemporaryDirectory place;
+  std::string path = place.path();
+  auto prepare = [&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0 || chdir(path.c_str()) != 0) {
+      _exit(skipped);
+    }
+    writeBytes("TAVIN.PLR", tavinFile());
+    for (int n = 0; n < 100; ++n) {
+      int handle = open(("F" + std::to_string(n)).c_str(), O_WRONLY | O_CREAT, 0644);
+      if (handle < 0) break;
+      close(handle);
+    }
+  };
+  auto inspect = [] { return readBytes("TAVIN.PLR"); };
+  ChildRun run = runInChild({path, "1", prepare, menuWith(otherCharacter("TAVIN")), inspect});
+  if (run.exitStatus == skipped) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.report, report("Too many files", "7000:0030"));
+  EXPECT_EQ(run.afterwards, tavinFile());
 }
 
 // ---- Loads that fail -------------------------------------------------------------------

@@ -56,7 +56,7 @@ Failure MemoryFileSystem::beginReplacement(const std::string& path, FileReplacem
   replacement.targetPath = path;
   if (directories.count(path) != 0 || readOnlyFiles.count(path) != 0) return FatalError::pathFileAccessError;
   if (directories.count(directoryOf(path)) == 0) return FatalError::pathNotFound;
-  if (Failure failure = faultAt(FileStep::open)) return failure;
+  if (fault && fault->step == FileStep::open) return fatalErrorOfCreateError(fault->errorNumber);
   replacement.temporaryPath = directoryOf(path) + "/.QUARTOK-" + std::to_string(nextHandle_) + ".TMP";
   replacement.handle = nextHandle_++;
   temporaryFiles[replacement.temporaryPath] = "";
