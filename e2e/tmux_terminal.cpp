@@ -200,6 +200,7 @@ TmuxTerminal::TmuxTerminal(const TmuxOptions& options) : socket_(uniqueSocketNam
   program += quoted(options.program);
   if (!options.standardInput.empty()) program += " < " + quoted(options.standardInput);
   if (!options.standardOutput.empty()) program += " > " + quoted(options.standardOutput);
+  if (!options.standardError.empty()) program += " 2> " + quoted(options.standardError);
   std::ofstream script(control + "/run.sh");
   script << "cd " << quoted(directory_) << " || exit 99\n"
          << "stty -g > " << quoted(control + "/stty-before") << " 2>/dev/null\n"

@@ -68,6 +68,7 @@ struct TmuxOptions {
   std::vector<std::string> environment;  // "NAME=value" for the program
   std::string standardInput;             // a file for standard input; empty: the terminal
   std::string standardOutput;            // a file for standard output; empty: the terminal
+  std::string standardError;             // a file for standard error; empty: the terminal
 };
 
 class TmuxTerminal {

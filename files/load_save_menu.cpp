@@ -7,6 +7,7 @@
 #include "files/character_file_format.h"
 #include "files/file_path.h"
 #include "files/open_character_file.h"
+#include "files/recovery.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/line_entry.h"
@@ -48,6 +49,7 @@ void saveCharacter() {
   CharacterFile& file = openCharacterFile(characterFileName(record.name), FileMode::writing);
   writeCharacterFile(record, file);
   closeCharacterFile();
+  noteCharacterKept();
 }
 
 void loadCharacter() {
@@ -58,6 +60,8 @@ void loadCharacter() {
   std::string typed = inputText();
   // The typed name only chooses the file; the name loaded is the file's.
   CharacterFile& file = openCharacterFile(characterFileName(typed), FileMode::reading);
+  noteLoadStarting();
   readCharacterFile(file, record);
   closeCharacterFile();
+  noteCharacterKept();
 }

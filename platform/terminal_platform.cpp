@@ -233,15 +233,19 @@ class TerminalPlatform final : public Platform {
 
   void writeStandardOutput(std::string_view bytes) override { writeAll(STDOUT_FILENO, bytes); }
 
+  void leaveMessage(std::string_view line) override { messageAtExit_ = line; }
+
   [[noreturn]] void exitProgram(int status) override {
     if (screenFd >= 0) writeAll(screenFd, terminalFarewell);
     restoreTerminals(TCSADRAIN);
+    if (!messageAtExit_.empty()) writeAll(STDERR_FILENO, messageAtExit_ + "\n");
     std::exit(status);
   }
 
  private:
   const bool keysFromTerminal_;  // standard input is a terminal: keys go through the decoder
   bool inputEnded_ = false;
+  std::string messageAtExit_;
   KeyDecoder decoder_;                  // keys typed on a terminal
   std::string redirectedBytes_;         // a 0 byte waiting for its partner
   std::deque<KeyText> redirectedKeys_;  // keys from redirected input

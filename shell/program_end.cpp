@@ -13,6 +13,7 @@ namespace {
 // with room to spare.
 std::array<ClosingStep, 4> steps{};
 std::size_t stepCount = 0;
+ClosingStep failureStep = nullptr;
 
 void runClosingSteps() {
   for (std::size_t i = 0; i < stepCount; ++i) steps[i]();
@@ -36,8 +37,11 @@ void addClosingStep(ClosingStep step) {
 
 void clearClosingSteps() { stepCount = 0; }
 
+void setFailureStep(ClosingStep step) { failureStep = step; }
+
 void endRun(int status, void (*lastScreen)()) {
   runClosingSteps();
+  if (status != 0 && failureStep != nullptr) failureStep();
   if (lastScreen != nullptr) lastScreen();
   presentScreen();
   platform().exitProgram(status);

@@ -9,6 +9,10 @@ void addClosingStep(ClosingStep step);
 // Forgets every closing step (for tests that start a fresh run).
 void clearClosingSteps();
 
+// Runs when the run ends on a failure (a status other than 0), after the
+// closing steps and before the last screen: keeps what would be lost.
+void setFailureStep(ClosingStep step);
+
 // Runs the closing steps, lets `lastScreen` (if any) show and wait, brings
 // the terminal up to date and ends the process with `status`.
 [[noreturn]] void endRun(int status, void (*lastScreen)() = nullptr);

@@ -1,5 +1,6 @@
 #include "testing/screen_testing.h"
 
+#include "files/recovery.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
@@ -30,6 +31,7 @@ void ScreenTest::SetUp() {
   randomGenerator = {};
   menuChoice = 0;
   clearClosingSteps();
+  recovery = {};
   setPlatform(&headless);
 }
 
