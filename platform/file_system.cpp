@@ -55,6 +55,10 @@ FatalError fatalErrorOfSystemError(int errorNumber) {
       return FatalError::deviceUnavailable;
     case ENAMETOOLONG:
       return FatalError::badFileName;
+    case ENOMEDIUM:
+      return FatalError::diskNotReady;
+    case EMEDIUMTYPE:
+      return FatalError::diskMediaError;
     default:
       return FatalError::deviceIoError;
   }

@@ -23,6 +23,7 @@ TEST(FileSystemTest, SystemErrorsBecomeTheirMessages) {
       {EDQUOT, FatalError::diskFull},           {EFBIG, FatalError::diskFull},
       {ENXIO, FatalError::deviceUnavailable},   {ENODEV, FatalError::deviceUnavailable},
       {ENAMETOOLONG, FatalError::badFileName},  {EIO, FatalError::deviceIoError},
+      {ENOMEDIUM, FatalError::diskNotReady},    {EMEDIUMTYPE, FatalError::diskMediaError},
       {EINVAL, FatalError::deviceIoError},      {ENOMEM, FatalError::deviceIoError},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(fatalErrorOfSystemError(c.errorNumber), c.failure) << c.errorNumber;
