@@ -82,7 +82,11 @@ void keepUnsavedCharacter() {
     if (!path) return;
     if (!isFree(*path)) continue;
     if (save(*path, channel.bytes)) {
-      platform().leaveMessage("quartok: the unsaved character was kept in " + name + ".PLR; load it with 7, 2, " + name);
+      std::string message = "quartok: the unsaved character was kept in ";
+      message += name;
+      message += ".PLR; load it with 7, 2, ";
+      message += name;
+      platform().leaveMessage(message);
     }
     return;
   }

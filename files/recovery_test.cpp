@@ -89,8 +89,9 @@ TEST_F(RecoveryTest, TheFirstFreeNameIsTakenAndNoneFreeWritesNothing) {
     } else {
       std::string name = "RECOVER" + std::to_string(taken);
       EXPECT_EQ(files.files.at(files.pathOf(name + ".PLR")).substr(0, 11), "SIR ROBIN\r\n");
-      EXPECT_EQ(headless.messageAtExit,
-                "quartok: the unsaved character was kept in " + name + ".PLR; load it with 7, 2, " + name);
+      std::string message = "quartok: the unsaved character was kept in ";
+      message.append(name).append(".PLR; load it with 7, 2, ").append(name);
+      EXPECT_EQ(headless.messageAtExit, message);
     }
     for (int n = 0; n < taken; ++n) {
       EXPECT_EQ(files.files.at(files.pathOf(n == 0 ? "RECOVER.PLR" : "RECOVER" + std::to_string(n) + ".PLR")), "OLD");

@@ -171,7 +171,11 @@ Failure followDanglingLink(const std::string& path, std::string& target) {
     if (length < 0) return fatalErrorOfSystemError(errno);
     std::string next(text.data(), static_cast<std::size_t>(length));
     if (next.empty()) return FatalError::pathNotFound;
-    target = next.front() == '/' ? next : directoryOf(target) + "/" + next;
+    if (next.front() == '/') {
+      target = next;
+    } else {
+      target = directoryOf(target).append("/").append(next);
+    }
   }
   return FatalError::pathNotFound;  // a loop of links
 }
