@@ -18,3 +18,8 @@ void addClosingStep(ClosingStep step) {
 void runClosingSteps() {
   for (std::size_t i = 0; i < stepCount; ++i) steps[i]();
 }
+
+void forgetClosingSteps() {
+  steps = {};
+  stepCount = 0;
+}

@@ -7,3 +7,5 @@ using ClosingStep = void (*)();
 
 void addClosingStep(ClosingStep step);
 void runClosingSteps();
+// Drops every registered step, as at start: tests begin each case with none.
+void forgetClosingSteps();

@@ -18,13 +18,10 @@
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "system/file_system_testing.h"
+#include "testing/expected_screens.h"
 #include "testing/tavin_character.h"
 
 namespace {
-
-std::string report(const std::string& message, const std::string& site) {
-  return "\r\n" + message + " in module QUARTOK  at address " + site + "\r\n";
-}
 
 // A character whose save would change every line of TAVIN's file.
 CharacterRecord otherCharacter(const std::string& name) {
@@ -158,25 +155,25 @@ TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
   const std::string old = tavinFile();
   auto none = [](const std::string&) {};
   const FailedSave cases[] = {
-      {"a missing directory", "NODIR/TAVIN", none, {}, report("Path not found", "7000:0030"), {"TAVIN.PLR"}},
+      {"a missing directory", "NODIR/TAVIN", none, {}, redirectedReport("Path not found", "7000:0030"), {"TAVIN.PLR"}},
       {"a path through a file", "F/X", [](const std::string& d) { writeBytes(d + "/F", ""); }, {},
-       report("Path not found", "7000:0030"), {"F", "TAVIN.PLR"}},
+       redirectedReport("Path not found", "7000:0030"), {"F", "TAVIN.PLR"}},
       {"a read-only file", "TAVIN",
        [](const std::string& d) { chmod((d + "/TAVIN.PLR").c_str(), 0444); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a read-only directory, new file", "NEWONE", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a read-only directory, old file", "TAVIN", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
       {"a FIFO of that name", "X", [](const std::string& d) { mkfifo((d + "/X.PLR").c_str(), 0666); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
-      {"a file-size limit", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 50); }, report("Disk full", "7000:0050"),
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
+      {"a file-size limit", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 50); }, redirectedReport("Disk full", "7000:0050"),
        {"TAVIN.PLR"}},
-      {"a file-size limit of 0", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 0); }, report("Disk full", "7000:0050"),
+      {"a file-size limit of 0", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 0); }, redirectedReport("Disk full", "7000:0050"),
        {"TAVIN.PLR"}},
-      {"no file handles", "TAVIN", none, useUpFileHandles, report("Too many files", "7000:0030"), {"TAVIN.PLR"}},
+      {"no file handles", "TAVIN", none, useUpFileHandles, redirectedReport("Too many files", "7000:0030"), {"TAVIN.PLR"}},
       // The old file may be written but, in a sticky directory, not replaced
       // by another user: the rename fails after the temporary file is full.
       {"a rename refused", "TAVIN",
@@ -186,7 +183,7 @@ TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
          chown(d.c_str(), 0, 0);
          chmod(d.c_str(), 01777);
        },
-       {}, report("Path/File access error", "7000:0060"), {"TAVIN.PLR"}, true},
+       {}, redirectedReport("Path/File access error", "7000:0060"), {"TAVIN.PLR"}, true},
   };
   for (const FailedSave& c : cases) {
     if (c.needsRoot && geteuid() != 0) continue;
@@ -222,10 +219,10 @@ TEST_F(CharacterFilesTest, AFullDiskAndAReadOnlyFileSystemLoseNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
   const std::string old = tavinFile();
   const MountCase cases[] = {
-      {"a full disk", "TAVIN", true, false, report("Disk full", "7000:0050")},
-      {"a full disk, new file", "NEWONE", true, false, report("Disk full", "7000:0050")},
-      {"a read-only file system", "TAVIN", false, true, report("Permission denied", "7000:0030")},
-      {"a read-only file system, new file", "NEWONE", false, true, report("Permission denied", "7000:0030")},
+      {"a full disk", "TAVIN", true, false, redirectedReport("Disk full", "7000:0050")},
+      {"a full disk, new file", "NEWONE", true, false, redirectedReport("Disk full", "7000:0050")},
+      {"a read-only file system", "TAVIN", false, true, redirectedReport("Permission denied", "7000:0030")},
+      {"a read-only file system, new file", "NEWONE", false, true, redirectedReport("Permission denied", "7000:0030")},
   };
   for (const MountCase& c : cases) {
     TemporaryDirectory place;
@@ -275,22 +272,22 @@ TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
   };
   std::string fourteenLines = tavinFile().substr(0, 99);
   const FailedLoad cases[] = {
-      {"no such file", "NOBODY", [](const std::string&) {}, {}, report("File not found", "7000:0040")},
-      {"a missing directory", "NODIR/X", [](const std::string&) {}, {}, report("Path not found", "7000:0040")},
+      {"no such file", "NOBODY", [](const std::string&) {}, {}, redirectedReport("File not found", "7000:0040")},
+      {"a missing directory", "NODIR/X", [](const std::string&) {}, {}, redirectedReport("Path not found", "7000:0040")},
       {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
-       report("Path/File access error", "7000:0040")},
+       redirectedReport("Path/File access error", "7000:0040")},
       {"a FIFO of that name", "X", [](const std::string& d) { mkfifo((d + "/X.PLR").c_str(), 0666); }, {},
-       report("Path/File access error", "7000:0040")},
+       redirectedReport("Path/File access error", "7000:0040")},
       {"a file that may not be read", "X",
        [](const std::string& d) {
          writeBytes(d + "/X.PLR", "SECRET\r\n");
          chmod((d + "/X.PLR").c_str(), 0);
        },
-       {}, report("Path/File access error", "7000:0040")},
-      {"no file handles", "X", file("X.PLR", tavinFile()), useUpFileHandles, report("Too many files", "7000:0040")},
-      {"an empty file", "X", file("X.PLR", ""), {}, report("Input past end of file", "7000:0080")},
-      {"fourteen lines", "X", file("X.PLR", fourteenLines), {}, report("Input past end of file", "7000:0090")},
-      {"a number too large", "X", file("X.PLR", "X\r\n 1E40 \r\n"), {}, report("Overflow", "7000:0090")},
+       {}, redirectedReport("Path/File access error", "7000:0040")},
+      {"no file handles", "X", file("X.PLR", tavinFile()), useUpFileHandles, redirectedReport("Too many files", "7000:0040")},
+      {"an empty file", "X", file("X.PLR", ""), {}, redirectedReport("Input past end of file", "7000:0080")},
+      {"fourteen lines", "X", file("X.PLR", fourteenLines), {}, redirectedReport("Input past end of file", "7000:0090")},
+      {"a number too large", "X", file("X.PLR", "X\r\n 1E40 \r\n"), {}, redirectedReport("Overflow", "7000:0090")},
   };
   for (const FailedLoad& c : cases) {
     if (sanitizedBuild && usesUpFileHandles(c.prepare)) continue;
@@ -328,8 +325,8 @@ TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
   };
   // A file-size limit makes the write fail instead of killing the program.
   const ProgramCase cases[] = {
-      {"a file-size limit", 0644, [] { limit(RLIMIT_FSIZE, 10); }, report("Disk full", "7000:0050")},
-      {"a read-only file", 0444, [] { becomeNobody(); }, report("Path/File access error", "7000:0030")},
+      {"a file-size limit", 0644, [] { limit(RLIMIT_FSIZE, 10); }, redirectedReport("Disk full", "7000:0050")},
+      {"a read-only file", 0444, [] { becomeNobody(); }, redirectedReport("Path/File access error", "7000:0030")},
   };
   for (const ProgramCase& c : cases) {
     TemporaryDirectory place;
