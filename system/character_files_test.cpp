@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/load_save_menu.h"
 #include "shell/character_record.h"
@@ -66,6 +68,14 @@ void useUpFileHandles() {
 bool usesUpFileHandles(const std::function<void()>& prepare) {
   auto* step = prepare.target<void (*)()>();
   return step != nullptr && *step == useUpFileHandles;
+}
+
+// A case's description as a test name: "a read-only file" gives
+// "a_read_only_file".
+std::string caseName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
 }
 
 constexpr int skipped = 77;  // the child could not set up what the case needs
@@ -151,10 +161,9 @@ struct FailedSave {
   bool needsRoot = false;
 };
 
-TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
-  const std::string old = tavinFile();
+std::vector<FailedSave> failedSaves() {
   auto none = [](const std::string&) {};
-  const FailedSave cases[] = {
+  return {
       {"a missing directory", "NODIR/TAVIN", none, {}, redirectedReport("Path not found", "7000:0030"), {"TAVIN.PLR"}},
       {"a path through a file", "F/X", [](const std::string& d) { writeBytes(d + "/F", ""); }, {},
        redirectedReport("Path not found", "7000:0030"), {"F", "TAVIN.PLR"}},
@@ -185,25 +194,41 @@ TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
        },
        {}, redirectedReport("Path/File access error", "7000:0060"), {"TAVIN.PLR"}, true},
   };
-  for (const FailedSave& c : cases) {
-    if (c.needsRoot && geteuid() != 0) continue;
-    if (sanitizedBuild && usesUpFileHandles(c.prepare)) continue;
-    TemporaryDirectory place;
-    writeBytes(place / "TAVIN.PLR", old);
-    giveToNobody(place.path());
-    giveToNobody(place / "TAVIN.PLR");
-    c.setup(place.path());
-    auto prepare = [&c] {
-      becomeNobody();
-      if (c.prepare) c.prepare();
-    };
-    ChildRun run = runInChild({place.path(), "1", prepare, menuWith(otherCharacter(c.name)), {}});
-    EXPECT_EQ(run.exitStatus, 1) << c.what;
-    EXPECT_EQ(run.report, c.report) << c.what;
-    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), old) << c.what;
-    EXPECT_EQ(directoryEntries(place.path()), c.entriesAfter) << c.what;  // no temporary file left
+}
+
+// A row that cannot run here is reported as skipped, with the reason.
+void skipIfNotPossibleHere(bool needsRoot, const std::function<void()>& prepare) {
+  if (needsRoot && geteuid() != 0) GTEST_SKIP() << "only root can give the old file and directory to another user";
+  if (sanitizedBuild && usesUpFileHandles(prepare)) {
+    GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
   }
 }
+
+class FailedSaveTest : public CharacterFilesTest, public testing::WithParamInterface<FailedSave> {};
+
+TEST_P(FailedSaveTest, EndsWithItsMessageAndLosesNothing) {
+  const FailedSave& c = GetParam();
+  skipIfNotPossibleHere(c.needsRoot, c.prepare);
+  if (IsSkipped()) return;
+  const std::string old = tavinFile();
+  TemporaryDirectory place;
+  writeBytes(place / "TAVIN.PLR", old);
+  giveToNobody(place.path());
+  giveToNobody(place / "TAVIN.PLR");
+  c.setup(place.path());
+  auto prepare = [&c] {
+    becomeNobody();
+    if (c.prepare) c.prepare();
+  };
+  ChildRun run = runInChild({place.path(), "1", prepare, menuWith(otherCharacter(c.name)), {}});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.report, c.report);
+  EXPECT_EQ(readBytes(place / "TAVIN.PLR"), old);
+  EXPECT_EQ(directoryEntries(place.path()), c.entriesAfter);  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSaveTest, testing::ValuesIn(failedSaves()),
+                         [](const testing::TestParamInfo<FailedSave>& param) { return caseName(param.param.what); });
 
 // A private mount namespace with a tiny tmpfs over the directory (root
 // only): a disk that is really full, and a file system that is read-only.
@@ -266,12 +291,12 @@ struct FailedLoad {
   std::string report;
 };
 
-TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
+std::vector<FailedLoad> failedLoads() {
   auto file = [](const std::string& name, const std::string& bytes) {
     return [name, bytes](const std::string& d) { writeBytes(d + "/" + name, bytes); };
   };
   std::string fourteenLines = tavinFile().substr(0, 99);
-  const FailedLoad cases[] = {
+  return {
       {"no such file", "NOBODY", [](const std::string&) {}, {}, redirectedReport("File not found", "7000:0040")},
       {"a missing directory", "NODIR/X", [](const std::string&) {}, {}, redirectedReport("Path not found", "7000:0040")},
       {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
@@ -289,26 +314,34 @@ TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
       {"fourteen lines", "X", file("X.PLR", fourteenLines), {}, redirectedReport("Input past end of file", "7000:0090")},
       {"a number too large", "X", file("X.PLR", "X\r\n 1E40 \r\n"), {}, redirectedReport("Overflow", "7000:0090")},
   };
-  for (const FailedLoad& c : cases) {
-    if (sanitizedBuild && usesUpFileHandles(c.prepare)) continue;
-    TemporaryDirectory place;
-    giveToNobody(place.path());
-    c.setup(place.path());
-    struct stat status {};
-    bool plainFile = stat((place / "X.PLR").c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    std::string before = plainFile ? readBytes(place / "X.PLR") : "";
-    auto prepare = [&c] {
-      becomeNobody();
-      if (c.prepare) c.prepare();
-    };
-    ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavinCharacter()), {}});
-    EXPECT_EQ(run.exitStatus, 1) << c.what;
-    EXPECT_EQ(run.report, c.report) << c.what;
-    if (plainFile) {
-      EXPECT_EQ(readBytes(place / "X.PLR"), before) << c.what;
-    }
+}
+
+class FailedLoadTest : public CharacterFilesTest, public testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(FailedLoadTest, EndsWithItsMessageAndLeavesTheFile) {
+  const FailedLoad& c = GetParam();
+  skipIfNotPossibleHere(false, c.prepare);
+  if (IsSkipped()) return;
+  TemporaryDirectory place;
+  giveToNobody(place.path());
+  c.setup(place.path());
+  struct stat status {};
+  bool plainFile = stat((place / "X.PLR").c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  std::string before = plainFile ? readBytes(place / "X.PLR") : "";
+  auto prepare = [&c] {
+    becomeNobody();
+    if (c.prepare) c.prepare();
+  };
+  ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavinCharacter()), {}});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.report, c.report);
+  if (plainFile) {
+    EXPECT_EQ(readBytes(place / "X.PLR"), before);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, FailedLoadTest, testing::ValuesIn(failedLoads()),
+                         [](const testing::TestParamInfo<FailedLoad>& param) { return caseName(param.param.what); });
 
 }  // namespace
 
@@ -341,6 +374,19 @@ TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
     EXPECT_EQ(readBytes(place / "TAVIN.PLR"), tavinFile()) << c.what;
     EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << c.what;
   }
+}
+
+// More keys than a pipe holds (64 KB): they are fed while the program
+// reads them, and every one is read.
+TEST_F(CharacterFilesTest, TheProgramTakesMoreKeysThanAPipeHolds) {
+  writeBytes(directory / "TAVIN.PLR", tavinFile());
+  // Keys that choose nothing at the main menu, then a load, a save and the quit.
+  const std::string keys = std::string(100 * 1024, '9') + "72tavin\r71" "8x";
+  ChildRun run = runBinary(directory.path(), keys);
+  EXPECT_EQ(run.exitStatus, 0) << run.report;
+  EXPECT_EQ(run.report, "");
+  EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
 }
 
 }  // namespace
