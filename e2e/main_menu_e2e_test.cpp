@@ -125,7 +125,7 @@ TEST_P(KilledInTerminal, RestoresTheTerminalAndEndsWith128PlusTheSignal) {
   EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
   TerminalScreen after = terminal.screen();
   EXPECT_TRUE(after.cursorVisible);
-  EXPECT_EQ(after.rowText(1), "MAIN MENU") << "what the program showed stays";
+  EXPECT_EQ(after.rowText(1), mainMenuRows[0]) << "what the program showed stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledInTerminal,
@@ -185,7 +185,7 @@ TEST(MainMenuInTerminal, ResizeRedrawsTheWholeScreen) {
   TmuxTerminal terminal;
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu));
   terminal.resize(80, 8);
-  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return screen.rows == 8 && screen.rowText(1) == "MAIN MENU"; }))
+  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return screen.rows == 8 && screen.rowText(1) == mainMenuRows[0]; }))
       << terminal.screen().text();
   terminal.resize(80, 25);
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();

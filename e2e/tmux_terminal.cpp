@@ -270,12 +270,7 @@ TerminalScreen TmuxTerminal::screen() {
 }
 
 bool TmuxTerminal::waitUntil(const std::function<bool(const TerminalScreen&)>& condition, std::chrono::milliseconds timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  for (;;) {
-    if (condition(screen())) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(pollInterval);
-  }
+  return waitFor([&] { return condition(screen()); }, timeout);
 }
 
 bool TmuxTerminal::waitForText(std::string_view text, std::chrono::milliseconds timeout) {

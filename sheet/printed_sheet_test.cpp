@@ -212,7 +212,7 @@ TEST_F(PrintedSheetTest, OpenFailureAtTheConsoleReportsBelowTheClearedScreen) {
   EXPECT_EQ(result.exitStatus, fatalExitStatus);
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 1), "");
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 2), reportText("Device unavailable", "6000:0010"));
-  EXPECT_EQ(rowTrimmed(headless.lastFrame, 4), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 4), hitAnyKeyLine);
 }
 
 // The screen stays empty while the sheet is sent; then the prompt on row 1

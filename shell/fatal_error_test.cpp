@@ -115,7 +115,7 @@ TEST_F(FatalErrorTest, BreakWritesAfterTheTextWithNoEmptyLineAndEndsWith130) {
   EXPECT_EQ(result.exitStatus, breakExitStatus);
   const Screen& shown = headless.waits.at(0);
   EXPECT_EQ(rowTrimmed(shown, 2), "? 12*Break*");
-  EXPECT_EQ(rowTrimmed(shown, 3), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(shown, 3), hitAnyKeyLine);
 }
 
 }  // namespace

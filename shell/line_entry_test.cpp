@@ -334,7 +334,7 @@ TEST_F(LineEntryTest, CtrlCShowsBreakAfterTheTypedTextAndEnds) {
   EXPECT_TRUE(headless.keys.empty());
   const Screen& screen = headless.waits.back();
   EXPECT_EQ(rowTrimmed(screen, 4), "? 1234*Break*");
-  EXPECT_EQ(rowTrimmed(screen, 5), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(screen, 5), hitAnyKeyLine);
   EXPECT_EQ(rowTrimmed(screen, 6), "");
 }
 
