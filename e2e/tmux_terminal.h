@@ -9,6 +9,7 @@
 //   terminal.sendText("8");                  // typed characters
 //   terminal.sendKey("F1");                  // a tmux key name: Enter, Escape, BSpace, Up, F1, C-c, M-a ...
 //   terminal.sendBytes("\x1b[A");            // raw bytes, as a terminal would send them
+//   ASSERT_TRUE(terminal.waitForKeyWait());  // the program blocks in its key read
 //   EXPECT_EQ(terminal.waitForExit(), 0);    // the exit status
 //
 // Escape is a lone ESC byte, which the program takes as the Escape key only

@@ -381,7 +381,7 @@ TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
 TEST_F(CharacterFilesTest, TheProgramTakesMoreKeysThanAPipeHolds) {
   writeBytes(directory / "TAVIN.PLR", tavinFile());
   // Keys that choose nothing at the main menu, then a load, a save and the quit.
-  const std::string keys = std::string(100 * 1024, '9') + "72tavin\r71" "8x";
+  const std::string keys = std::string(std::size_t{100} * 1024, '9') + "72tavin\r71" "8x";
   ChildRun run = runBinary(directory.path(), keys);
   EXPECT_EQ(run.exitStatus, 0) << run.report;
   EXPECT_EQ(run.report, "");
