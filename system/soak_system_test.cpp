@@ -16,6 +16,7 @@
 #include "system/file_system_testing.h"
 #include "system/private_print_spooler.h"
 #include "system/soak_session.h"
+#include "testing/expected_screens.h"
 #include "testing/memcheck.h"
 #include "testing/run_process.h"
 
@@ -98,10 +99,17 @@ class SoakSystemTest : public testing::Test {
 };
 
 // The expected bytes are computed by the test itself; they must agree with
-// the golden file for the one character both describe.
+// the golden file and the expected sheet for the one character they describe.
 TEST(SoakExpectations, FileBytesOfTavinAreTheGoldenFile) {
   SoakSession session(seed, {.actions = 0});
   EXPECT_EQ(session.preparedFiles().at("TAVIN.PLR"), tavinFile());
+}
+
+TEST(SoakExpectations, PrintedSheetOfTavinIsTheExpectedOne) {
+  auto w = Whole::exactly;
+  const SoakCharacter tavin = {"TAVIN", w(18), w(12), w(9), w(15), w(16), w(8), w(27), "CHAIN MAIL",
+                               "LONGSWORD", "HALF-ELF", "RANGER", w(5), w(76), w(3)};
+  EXPECT_EQ(printedSheetOf(tavin), printedBytes(tavinSheetLines));
 }
 
 TEST_F(SoakSystemTest, ALongSessionEndsWithTheCharacterItBuilt) {
