@@ -3,7 +3,6 @@
 // once the terminal is restored; a scripted run writes nothing extra.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "e2e/tmux_terminal.h"
@@ -79,13 +78,11 @@ TEST(RecoveryInTerminal, AFailureKeepsTheUnsavedCharacter) {
     if (!c.report.empty()) {
       EXPECT_TRUE(terminal.waitForText(c.report));
     }
-    // Keys typed during the report's short moment are discarded: keep typing.
-    std::optional<int> status;
-    for (int attempt = 0; attempt < 50 && !status; ++attempt) {
-      terminal.sendText("x");
-      status = terminal.waitForExit(std::chrono::milliseconds(100));
-    }
-    EXPECT_EQ(status, c.status);
+    // Keys typed during the report's short moment are discarded: the key
+    // goes once the report waits for it.
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    terminal.sendText("x");
+    EXPECT_EQ(terminal.waitForExit(), c.status);
     EXPECT_EQ(readBytes(place / (c.recoveryFile + ".PLR")), fileOf(halfElf()));
     EXPECT_EQ(readBytes(place / "stderr.txt"), keptLine(c.recoveryFile));
     if (c.recoverExists) {
@@ -103,12 +100,9 @@ TEST(RecoveryInTerminal, NothingChangedWritesNothing) {
   ASSERT_TRUE(terminal.waitForText("WHICH:"));
   terminal.sendText("72NOBODY\r");
   ASSERT_TRUE(terminal.waitForText("Hit any key to return to system"));
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 50 && !status; ++attempt) {
-    terminal.sendText("x");
-    status = terminal.waitForExit(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(status, 1);
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  terminal.sendText("x");
+  EXPECT_EQ(terminal.waitForExit(), 1);
   EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"stderr.txt"});
   EXPECT_EQ(readBytes(place / "stderr.txt"), "");
 }

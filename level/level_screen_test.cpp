@@ -16,10 +16,6 @@ namespace {
 
 class LevelScreenTest : public ScreenTest {
  protected:
-  void restart() {
-    headless = HeadlessPlatform();
-    SetUp();
-  }
 
   // The state the screen's reseed gives from the present state.
   std::uint32_t reseededState() {
@@ -76,7 +72,7 @@ TEST_F(LevelScreenTest, RollsOneDiePerWholeLevelOfTheClassDie) {
   // Several times of day, so that the ranges are met from several seeds.
   for (int hundredths = 0; hundredths < 100; hundredths += 7) {
     for (const Case& c : cases) {
-      restart();
+      reset();
       headless.clock = {9, 30, 15, hundredths};
       record.characterClass = c.characterClass;
       record.hitPoints = 77;  // never added to
@@ -133,7 +129,7 @@ TEST_F(LevelScreenTest, HugeLevelsRollTheCappedCountAndFinish) {
   };
   const Case cases[] = {{"1E30", 1e30f}, {"16777216", 16777216.0f}};
   for (const Case& c : cases) {
-    restart();
+    reset();
     record.characterClass = "FIGHTER";
     std::uint32_t seeded = reseededState();
     headless.type(std::string(c.typed) + "\r");

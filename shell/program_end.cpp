@@ -34,7 +34,6 @@ void addClosingStep(ClosingStep step) {
   steps[stepCount++] = step;
 }
 
-
 void clearClosingSteps() { stepCount = 0; }
 
 void setFailureStep(ClosingStep step) { failureStep = step; }

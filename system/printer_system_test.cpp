@@ -6,28 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_print_spooler.h"
-#include "shell/call_sites.h"
 #include "shell/fatal_error.h"
 #include "system/private_print_spooler.h"
+#include "testing/expected_screens.h"
 
 namespace {
 
-const std::string startUpSheet =
-    "\r\n"
-    "RACE \r\n"
-    "CLASS \r\n"
-    "AC=  0 \r\n"
-    "STRENGTH 0  \r\n"
-    "INTELLEGENCE 0 \r\n"
-    "WISDOM 0 \r\n"
-    "DEXTERITY 0 \r\n"
-    "CONSTITIUTION 0 \r\n"
-    "CHARISMA 0 \r\n"
-    "\r\n"
-    "LEVEL 0 HIT POINTS 0 \r\n"
-    "ARMOR: \r\n"
-    "WEAPON: \r\n";
+const std::string startUpSheet = printedBytes(startUpSheetLines);
 
 std::string repeated(const std::string& piece, int count) {
   std::string text;
@@ -37,8 +22,6 @@ std::string repeated(const std::string& piece, int count) {
 
 // Main menu 6, Enter at the closing prompt, then quit with any key.
 const std::string printStartUpSheetAndQuit = "6\r8x";
-
-std::string reportOutput(FatalError error, CallSite site) { return "\r\n" + reportLine(error, site) + "\r\n"; }
 
 class PrinterSystemTest : public testing::Test {
  protected:
@@ -79,24 +62,11 @@ TEST_F(PrinterSystemTest, LoadedCharacterPrintsItsCodePage437NameAsUtf8) {
   ProgramRun run = runQuartok("72EMILE\r6\r8x");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   ASSERT_TRUE(spooler.waitUntilIdle());
-  EXPECT_EQ(spooler.lastJob("sheet"), "\u00C9MILE " + repeated("\u2500", 74) +
-                                          "\r\n"
-                                          "\r\n"
-                                          "RACE \r\n" +
-                                          race +
-                                          "\r\n"
-                                          "CLASS FIGHTER\r\n"
-                                          "AC=  5 \r\n"
-                                          "STRENGTH 18 / 50  \r\n"
-                                          "INTELLEGENCE 9 \r\n"
-                                          "WISDOM 10 \r\n"
-                                          "DEXTERITY 13 \r\n"
-                                          "CONSTITIUTION 17 \r\n"
-                                          "CHARISMA 8 \r\n"
-                                          "\r\n"
-                                          "LEVEL 3 HIT POINTS 22 \r\n"
-                                          "ARMOR: CHAIN MAIL\r\n"
-                                          "WEAPON: LONGSWORD\r\n");
+  // HERO's sheet under another name and race: the name line, the line end
+  // that follows a full line, the race after "RACE " on a line of its own.
+  const std::vector<std::string> heroFromClass(heroSheetLines.begin() + 2, heroSheetLines.end());
+  EXPECT_EQ(spooler.lastJob("sheet"), "\u00C9MILE " + repeated("\u2500", 74) + "\r\n\r\nRACE \r\n" + race + "\r\n" +
+                                          printedBytes(heroFromClass));
 }
 
 TEST_F(PrinterSystemTest, TwoSheetsInOneRunAreTwoJobs) {
@@ -136,7 +106,7 @@ enum class Setup { noDefaultQueue, rejectingQueue, outOfPaper, paperJam, offline
 struct FailureCase {
   const char* name;
   Setup setup;
-  FatalError error;
+  const char* message;
 };
 
 class PrinterFailureSystemTest : public PrinterSystemTest, public testing::WithParamInterface<FailureCase> {};
@@ -167,7 +137,7 @@ TEST_P(PrinterFailureSystemTest, EndsTheRunWithItsMessage) {
   }
   ProgramRun run = runQuartok(printStartUpSheetAndQuit);
   EXPECT_EQ(run.exitStatus, fatalExitStatus);
-  EXPECT_EQ(run.output, reportOutput(failure.error, callSites::printerOpen));
+  EXPECT_EQ(run.output, redirectedReport(failure.message, "6000:0010"));
   if (failure.setup != Setup::spoolerStopped) {
     EXPECT_EQ(spooler.pendingJobs(), 0);
     EXPECT_EQ(spooler.completedJobs(), 0);
@@ -177,12 +147,12 @@ TEST_P(PrinterFailureSystemTest, EndsTheRunWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PrinterFailureSystemTest,
-    testing::Values(FailureCase{"NoDefaultQueue", Setup::noDefaultQueue, FatalError::deviceUnavailable},
-                    FailureCase{"RejectingQueue", Setup::rejectingQueue, FatalError::deviceUnavailable},
-                    FailureCase{"OutOfPaper", Setup::outOfPaper, FatalError::outOfPaper},
-                    FailureCase{"PaperJam", Setup::paperJam, FatalError::deviceFault},
-                    FailureCase{"Offline", Setup::offline, FatalError::deviceTimeout},
-                    FailureCase{"SpoolerStopped", Setup::spoolerStopped, FatalError::deviceUnavailable}),
+    testing::Values(FailureCase{"NoDefaultQueue", Setup::noDefaultQueue, "Device unavailable"},
+                    FailureCase{"RejectingQueue", Setup::rejectingQueue, "Device unavailable"},
+                    FailureCase{"OutOfPaper", Setup::outOfPaper, "Out of paper"},
+                    FailureCase{"PaperJam", Setup::paperJam, "Device fault"},
+                    FailureCase{"Offline", Setup::offline, "Device timeout"},
+                    FailureCase{"SpoolerStopped", Setup::spoolerStopped, "Device unavailable"}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

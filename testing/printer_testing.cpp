@@ -65,12 +65,5 @@ std::vector<std::string> printedLines(const std::string& bytes) {
 
 void PrinterTest::SetUp() {
   ScreenTest::SetUp();
-  printer = Printer{};
   setPrintSpooler(&spooler);
-}
-
-void PrinterTest::TearDown() {
-  setPrintSpooler(nullptr);
-  printer = Printer{};
-  ScreenTest::TearDown();
 }

@@ -56,8 +56,9 @@ std::vector<std::string> printedLines(const std::string& bytes);
 
 class PrinterTest : public ScreenTest {
  protected:
+  // A fresh run (ScreenTest) with this spooler installed; ScreenTest's
+  // TearDown removes it again.
   void SetUp() override;
-  void TearDown() override;
 
   RecordingPrintSpooler spooler;
 };
