@@ -131,7 +131,7 @@ TEST_F(PrinterSystemTest, WarningsDoNotStopTheSheet) {
   EXPECT_EQ(spooler.lastJob("sheet"), startUpSheet);
 }
 
-enum class Setup { noDefaultQueue, rejectingQueue, outOfPaper, paperJam, offline, spoolerStopped };
+enum class Setup { noDefaultQueue, rejectingQueue, outOfPaper, paperJam, tonerEmpty, offline, spoolerStopped };
 
 struct FailureCase {
   const char* name;
@@ -158,6 +158,9 @@ TEST_P(PrinterFailureSystemTest, EndsTheRunWithItsMessage) {
     case Setup::paperJam:
       ASSERT_TRUE(spooler.setStateReasons("sheet", "media-jam-error"));
       break;
+    case Setup::tonerEmpty:
+      ASSERT_TRUE(spooler.setStateReasons("sheet", "toner-empty-error"));
+      break;
     case Setup::offline:
       ASSERT_TRUE(spooler.setStateReasons("sheet", "offline-error"));
       break;
@@ -181,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"RejectingQueue", Setup::rejectingQueue, FatalError::deviceUnavailable},
                     FailureCase{"OutOfPaper", Setup::outOfPaper, FatalError::outOfPaper},
                     FailureCase{"PaperJam", Setup::paperJam, FatalError::deviceFault},
+                    FailureCase{"TonerEmpty", Setup::tonerEmpty, FatalError::deviceIoError},
                     FailureCase{"Offline", Setup::offline, FatalError::deviceTimeout},
                     FailureCase{"SpoolerStopped", Setup::spoolerStopped, FatalError::deviceUnavailable}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
