@@ -29,6 +29,7 @@ std::optional<CupsLibrary> loadCupsLibrary() {
   lookUp(library, "httpSetTimeout", cups.setTimeout, complete);
   lookUp(library, "httpClose", cups.close, complete);
   lookUp(library, "cupsLastError", cups.lastError, complete);
+  lookUp(library, "cupsLastErrorString", cups.lastErrorString, complete);
   lookUp(library, "cupsGetNamedDest", cups.getNamedDest, complete);
   lookUp(library, "cupsGetOption", cups.getOption, complete);
   lookUp(library, "cupsFreeDests", cups.freeDests, complete);
@@ -39,6 +40,16 @@ std::optional<CupsLibrary> loadCupsLibrary() {
   lookUp(library, "cupsWriteRequestData", cups.writeRequestData, complete);
   lookUp(library, "cupsFinishDestDocument", cups.finishDestDocument, complete);
   lookUp(library, "cupsCancelDestJob", cups.cancelDestJob, complete);
+  lookUp(library, "ippNewRequest", cups.newRequest, complete);
+  lookUp(library, "ippAddString", cups.addString, complete);
+  lookUp(library, "ippAddStrings", cups.addStrings, complete);
+  lookUp(library, "cupsDoRequest", cups.doRequest, complete);
+  lookUp(library, "ippGetStatusCode", cups.statusCode, complete);
+  lookUp(library, "ippFindAttribute", cups.findAttribute, complete);
+  lookUp(library, "ippGetCount", cups.count, complete);
+  lookUp(library, "ippGetString", cups.getString, complete);
+  lookUp(library, "ippGetBoolean", cups.getBoolean, complete);
+  lookUp(library, "ippDelete", cups.deleteMessage, complete);
   if (!complete) {
     dlclose(library);
     return std::nullopt;

@@ -16,6 +16,7 @@ struct CupsLibrary {
   decltype(&::httpSetTimeout) setTimeout;
   decltype(&::httpClose) close;
   decltype(&::cupsLastError) lastError;
+  decltype(&::cupsLastErrorString) lastErrorString;
   decltype(&::cupsGetNamedDest) getNamedDest;
   decltype(&::cupsGetOption) getOption;
   decltype(&::cupsFreeDests) freeDests;
@@ -26,6 +27,16 @@ struct CupsLibrary {
   decltype(&::cupsWriteRequestData) writeRequestData;
   decltype(&::cupsFinishDestDocument) finishDestDocument;
   decltype(&::cupsCancelDestJob) cancelDestJob;
+  decltype(&::ippNewRequest) newRequest;
+  decltype(&::ippAddString) addString;
+  decltype(&::ippAddStrings) addStrings;
+  decltype(&::cupsDoRequest) doRequest;
+  decltype(&::ippGetStatusCode) statusCode;
+  decltype(&::ippFindAttribute) findAttribute;
+  decltype(&::ippGetCount) count;
+  decltype(&::ippGetString) getString;
+  decltype(&::ippGetBoolean) getBoolean;
+  decltype(&::ippDelete) deleteMessage;
 };
 
 // The library's functions, loaded at the first call and kept for the rest

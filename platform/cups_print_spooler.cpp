@@ -41,7 +41,9 @@ http_t* connectToSpooler(const CupsLibrary& cups) {
   http_t* connection = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                                     timeLimitMilliseconds, nullptr);
   if (connection == nullptr) {
-    if (errno == ETIMEDOUT) timedOut = true;
+    // The library keeps only the text of the system's error for a failed
+    // connection (errno is gone by then).
+    if (std::strcmp(cups.lastErrorString(), std::strerror(ETIMEDOUT)) == 0) timedOut = true;
     return nullptr;
   }
   cups.setTimeout(connection, timeLimitMilliseconds / 1000.0, giveUpWaiting, nullptr);
@@ -170,21 +172,43 @@ class CupsPrintSpooler final : public PrintSpooler {
 
  private:
   // Every job after the first looks at the queue again: it may have run
-  // out of paper or stopped taking jobs since.
+  // out of paper or stopped taking jobs since. The question goes over the
+  // program's own connection: the library's lookup of a queue by name,
+  // when it fails, goes on to search on a connection without the time
+  // limit.
   SpoolerResult checkQueueAgain() {
     if (stateIsFresh) {
       stateIsFresh = false;
       return std::nullopt;
     }
-    cups_dest_t* now = cups->getNamedDest(connection, queue->name, queue->instance);
-    if (timedOut) {
-      if (now != nullptr) cups->freeDests(1, now);
-      return FatalError::deviceTimeout;
+    const char* uri = cups->getOption("printer-uri-supported", queue->num_options, queue->options);
+    std::string queueUri = uri != nullptr ? uri : std::string("ipp://localhost/printers/") + queue->name;
+    ipp_t* request = cups->newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri.c_str());
+    static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state-reasons"};
+    cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+    ipp_t* answer = cups->doRequest(connection, request, "/");
+    SpoolerResult failure;
+    if (timedOut || answer == nullptr) {
+      failure = failureOfRefusal(*cups, cups->lastError());
+    } else if (!requestSucceeded(cups->statusCode(answer))) {
+      failure = failureOfRefusal(*cups, cups->statusCode(answer));
+    } else {
+      failure = failureOfQueueAnswer(answer);
     }
-    if (now == nullptr) return FatalError::deviceUnavailable;
-    cups->freeDests(1, queue);
-    queue = now;
-    return failureOfQueueState(*cups, queue);
+    cups->deleteMessage(answer);
+    return failure;
+  }
+
+  std::optional<FatalError> failureOfQueueAnswer(ipp_t* attributes) {
+    ipp_attribute_t* accepting = cups->findAttribute(attributes, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    ipp_attribute_t* reasons = cups->findAttribute(attributes, "printer-state-reasons", IPP_TAG_KEYWORD);
+    std::string reasonList;
+    for (int i = 0; i < cups->count(reasons); ++i) {
+      if (i > 0) reasonList += ',';
+      reasonList += cups->getString(reasons, i, nullptr);
+    }
+    return queueStateFailure(accepting == nullptr || cups->getBoolean(accepting, 0) != 0, reasonList);
   }
 
   const CupsLibrary* cups = nullptr;
