@@ -4,6 +4,8 @@
 // that stops answering between two sheets.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "e2e/tmux_terminal.h"
@@ -14,10 +16,8 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 // Longer than the spooler's time limit, with room for a loaded machine.
-constexpr auto beyondTheTimeLimit = 30s;
+constexpr std::chrono::seconds beyondTheTimeLimit{30};
 
 bool mapsClientLibrary(int pid) {
   return readBytes("/proc/" + std::to_string(pid) + "/maps").find("/libcups.so") != std::string::npos;
@@ -49,7 +49,7 @@ class PrintingInTerminal : public testing::Test {
     std::optional<int> status;
     for (int attempt = 0; attempt < 20 && !status; ++attempt) {
       terminal->sendText("x");
-      status = terminal->waitForExit(500ms);
+      status = terminal->waitForExit(std::chrono::milliseconds(500));
     }
     EXPECT_EQ(status, fatalExitStatus);
   }
