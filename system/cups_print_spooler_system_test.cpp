@@ -44,6 +44,7 @@ class CupsPrintSpoolerTest : public testing::Test {
   }
 
   void TearDown() override {
+    shared->thaw();
     spooler.cancelJob();
     spooler.close();
   }
@@ -116,6 +117,28 @@ TEST_F(CupsPrintSpoolerTest, SpoolerStoppedDuringTheJobIsUnavailable) {
   Failure failure = writeAll(spooler, "SENT AFTER\r\n");
   if (!failure) failure = spooler.finishJob();
   EXPECT_EQ(failure, FatalError::deviceUnavailable);
+}
+
+// A spooler that stops answering (SIGSTOP) meets the time limit. After it
+// the library reports the unanswered document as finished: the failure
+// must win over that status.
+TEST_F(CupsPrintSpoolerTest, SpoolerFrozenDuringTheJobIsATimeout) {
+  ASSERT_EQ(spooler.open(), worked);
+  ASSERT_EQ(spooler.startJob(), worked);
+  ASSERT_EQ(writeAll(spooler, "SENT BEFORE\r\n"), worked);
+  shared->freeze();
+  Failure failure = writeAll(spooler, "SENT AFTER\r\n");
+  if (!failure) failure = spooler.finishJob();
+  EXPECT_EQ(failure, FatalError::deviceTimeout);
+}
+
+TEST_F(CupsPrintSpoolerTest, SpoolerFrozenBeforeTheNextJobIsATimeout) {
+  ASSERT_EQ(spooler.open(), worked);
+  ASSERT_EQ(spooler.startJob(), worked);
+  ASSERT_EQ(writeAll(spooler, "ONE\r\n"), worked);
+  ASSERT_EQ(spooler.finishJob(), worked);
+  shared->freeze();
+  EXPECT_EQ(spooler.startJob(), FatalError::deviceTimeout);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "system/private_print_spooler.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -142,7 +143,13 @@ bool PrivatePrintSpooler::writeConfiguration() {
       // Only the socket: no port to collide with tests running alongside.
       writeFile(d + "/cupsd.conf", "Listen " + socket +
                                        "\nBrowsing No\nMaxLogSize 0\n"
-                                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n") &&
+                                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+                                       // Jobs only for a user that no client is.
+                                       "<Policy another-user>\n"
+                                       "  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+                                       "    AuthType Basic\n    Require user quartok-nobody\n    Order deny,allow\n"
+                                       "  </Limit>\n"
+                                       "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n") &&
       // Copies the job to the device unchanged.
       writeFile(d + "/passthru", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n", 0755) &&
       writeFile(d + "/sheet.ppd",
@@ -204,6 +211,10 @@ bool PrivatePrintSpooler::restart() {
 }
 
 std::vector<std::string> PrivatePrintSpooler::clientEnvironment() const {
+  return spoolerClientEnvironment(socket, homeDirectory);
+}
+
+std::vector<std::string> spoolerClientEnvironment(const std::string& server, const std::string& home) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view variable = *entry;
@@ -213,8 +224,8 @@ std::vector<std::string> PrivatePrintSpooler::clientEnvironment() const {
     }
     if (!replaced) environment.emplace_back(variable);
   }
-  environment.push_back("CUPS_SERVER=" + socket);
-  environment.push_back("HOME=" + homeDirectory);
+  environment.push_back("CUPS_SERVER=" + server);
+  environment.push_back("HOME=" + home);
   return environment;
 }
 
@@ -254,6 +265,18 @@ bool PrivatePrintSpooler::setStateReasons(const std::string& queue, const std::s
             "  ATTR name requesting-user-name root\n  GROUP printer-attributes-tag\n"
             "  ATTR keyword printer-state-reasons $reasons\n  STATUS successful-ok\n}\n");
   return runClient({"ipptool", "-d", "reasons=" + reasons, "-t", queueUri(socket, queue), test}) == 0;
+}
+
+bool PrivatePrintSpooler::requireAnotherUser(const std::string& queue) {
+  return runClient({"lpadmin", "-p", queue, "-o", "printer-op-policy=another-user"}) == 0;
+}
+
+void PrivatePrintSpooler::freeze() {
+  if (daemon > 0) kill(daemon, SIGSTOP);
+}
+
+void PrivatePrintSpooler::thaw() {
+  if (daemon > 0) kill(daemon, SIGCONT);
 }
 
 int PrivatePrintSpooler::pendingJobs() {
