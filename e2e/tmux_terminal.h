@@ -83,6 +83,13 @@ class TmuxTerminal {
   void sendKey(std::string_view tmuxKeyName);
   void sendBytes(std::string_view bytes);
   void resize(int columns, int rows);
+  // Writes to the pane's terminal as another program would (not as keys).
+  void writeToTerminal(std::string_view bytes);
+  // From now on every byte the program sends to the terminal is appended
+  // to the file at `path`, as it was sent.
+  void recordOutput(const std::string& path);
+  // Whether the program has rung the terminal's bell.
+  bool bellRang();
 
   TerminalScreen screen();
   // Whether the text shows anywhere on the screen (within one row) in time.
@@ -115,4 +122,5 @@ class TmuxTerminal {
   TemporaryDirectory controlDirectory_;  // the wrapper script and the files it writes
 
   std::string tmux(const std::vector<std::string>& arguments);
+  std::string paneTty();
 };
