@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/tmux_terminal.h"
@@ -104,6 +105,26 @@ TEST(CharactersOutsideCp437, RingTheBellInALineEntryAndChangeNothing) {
   terminal.sendText("\U0001F600\u4e2d" "B\u00e9");  // an emoji, a CJK character, then two that CP437 has
   ASSERT_TRUE(terminal.waitForText("? AB\u00e9")) << terminal.screen().text();
   EXPECT_EQ(terminal.screen().cursorColumn, 6);
+}
+
+TEST(SlowLink, KeysWhoseBytesArriveFarApartAreKept) {
+  // As over a slow remote link: the gaps between the bytes of one key are
+  // what is tested here, so they are real pauses.
+  TmuxTerminal terminal;
+  ASSERT_TRUE(terminal.waitForText("WHICH:"));
+  terminal.sendText("5");
+  ASSERT_TRUE(terminal.waitForText("INPUT NAME OF CHARACTER"));
+  terminal.sendText("ab");
+  ASSERT_TRUE(terminal.waitForText("? ab"));
+  terminal.sendBytes("\x1b[");  // Left, cut after its first two bytes
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  terminal.sendBytes("D\xc3");  // then e acute, cut after its first byte
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  terminal.sendBytes("\xa9");
+  // Left went back one; e acute replaced the b.
+  ASSERT_TRUE(terminal.waitForText("? a\u00e9")) << terminal.screen().text();
+  EXPECT_EQ(terminal.screen().rowText(2), "? a\u00e9");
+  EXPECT_EQ(terminal.screen().cursorColumn, 5);
 }
 
 TEST(DumbTerminal, IsRefusedOnStandardErrorBeforeItIsTouched) {

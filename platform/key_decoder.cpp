@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -321,7 +320,7 @@ Step nextStep(std::string_view held, bool timedOut, const std::optional<TypedByt
 
 KeyText keyOutsideCp437() { return KeyText{'\0', '\xff'}; }
 
-KeyDecoder::KeyDecoder(std::optional<TypedByteCodes> eightBitCodes) : eightBitCodes_(std::move(eightBitCodes)) {}
+KeyDecoder::KeyDecoder(const std::optional<TypedByteCodes>& eightBitCodes) : eightBitCodes_(eightBitCodes) {}
 
 void KeyDecoder::feed(std::string_view bytes) {
   if (bytes.empty()) return;

@@ -34,7 +34,7 @@ class KeyDecoder {
   static constexpr int characterTimeoutMilliseconds = 1000;
 
   // UTF-8, or the CP437 code of each byte of an 8-bit set.
-  explicit KeyDecoder(std::optional<TypedByteCodes> eightBitCodes = std::nullopt);
+  explicit KeyDecoder(const std::optional<TypedByteCodes>& eightBitCodes = std::nullopt);
 
   // Keys decoded so far, oldest first; the caller takes them from the front.
   std::deque<KeyText> keys;
