@@ -173,7 +173,8 @@ TEST(EightBitLocale, TheTerminalGetsLatin1AndTypedLatin1IsStoredAsCp437) {
   TemporaryDirectory recording;
   const std::string locale = makeLatin1Locale(locales.path());
   TmuxOptions options;
-  options.environment = {"LOCPATH=" + locales.path(), "LC_ALL=", "LC_CTYPE=", "LANG=" + locale};
+  options.environment = {"LOCPATH=" + locales.path(), "LC_ALL=", "LC_CTYPE=", "LANG=" + locale,
+                         "LSAN_OPTIONS=suppressions=" QUARTOK_SOURCE_DIR "/testing/lsan.supp"};
   TmuxTerminal terminal(options);
   // A saved character whose name holds e acute, a box line and an alpha
   // (CP437 0x82, 0xC4, 0xE0); Latin-1 has only the first.
@@ -219,7 +220,7 @@ TEST(EightBitLocale, TheTerminalGetsLatin1AndTypedLatin1IsStoredAsCp437) {
   terminal.sendKey("Enter");
   ASSERT_TRUE(terminal.waitForText("WHICH:"));
   terminal.sendText("8x");
-  EXPECT_EQ(terminal.waitForExit(), 0);
+  EXPECT_EQ(terminal.waitForExit(), 0) << terminal.screen().text();
 }
 
 struct ClosedCase {

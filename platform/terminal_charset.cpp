@@ -1,8 +1,8 @@
 #include "platform/terminal_charset.h"
 
 #include <langinfo.h>
-#include <locale.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cwchar>
 #include <string_view>
@@ -21,14 +21,17 @@ char standInFor(char32_t glyph) {
   return '?';
 }
 
-// The character of each byte in the locale `user` names, when it is an
-// 8-bit set; nothing for UTF-8, plain ASCII (C, POSIX) and multibyte sets.
-std::optional<std::array<char32_t, 256>> eightBitCharacters(locale_t user) {
-  const std::string_view codeset = nl_langinfo_l(CODESET, user);
-  if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return std::nullopt;
-  const locale_t previous = uselocale(user);
+// The character of each byte in the locale's character set, when it is
+// an 8-bit set; nothing for UTF-8, plain ASCII (C, POSIX) and multibyte
+// sets. The locale is in force only while this looks at it, so that
+// nothing else in the program changes with it.
+std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
+  const char* current = setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  if (setlocale(LC_CTYPE, "") == nullptr) return std::nullopt;  // a locale that is not installed
   std::optional<std::array<char32_t, 256>> characters;
-  if (MB_CUR_MAX == 1) {
+  const std::string_view codeset = nl_langinfo(CODESET);
+  if (codeset != "UTF-8" && codeset != "ANSI_X3.4-1968" && MB_CUR_MAX == 1) {
     characters.emplace();
     for (int byte = 1; byte < 256; ++byte) {
       const char single = static_cast<char>(byte);
@@ -38,7 +41,7 @@ std::optional<std::array<char32_t, 256>> eightBitCharacters(locale_t user) {
       (*characters)[static_cast<std::size_t>(byte)] = length == 1 ? static_cast<char32_t>(wide) : 0;
     }
   }
-  uselocale(previous);
+  setlocale(LC_CTYPE, previous.c_str());
   return characters;
 }
 
@@ -74,9 +77,6 @@ TerminalCharset eightBitCharset(const std::array<char32_t, 256>& characterOfByte
 }
 
 TerminalCharset charsetOfLocale() {
-  const locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t{});
-  if (user == locale_t{}) return utf8Charset();  // a locale that is not installed
-  const std::optional<std::array<char32_t, 256>> characters = eightBitCharacters(user);
-  freelocale(user);
+  const std::optional<std::array<char32_t, 256>> characters = eightBitCharactersOfLocale();
   return characters ? eightBitCharset(*characters) : utf8Charset();
 }
