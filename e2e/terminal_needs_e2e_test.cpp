@@ -173,8 +173,9 @@ TEST(EightBitLocale, TheTerminalGetsLatin1AndTypedLatin1IsStoredAsCp437) {
   TemporaryDirectory recording;
   const std::string locale = makeLatin1Locale(locales.path());
   TmuxOptions options;
+  const std::string suppressions = std::string(QUARTOK_SOURCE_DIR) + "/testing/lsan.supp";
   options.environment = {"LOCPATH=" + locales.path(), "LC_ALL=", "LC_CTYPE=", "LANG=" + locale,
-                         "LSAN_OPTIONS=suppressions=" QUARTOK_SOURCE_DIR "/testing/lsan.supp"};
+                         "LSAN_OPTIONS=suppressions=" + suppressions};
   TmuxTerminal terminal(options);
   // A saved character whose name holds e acute, a box line and an alpha
   // (CP437 0x82, 0xC4, 0xE0); Latin-1 has only the first.
