@@ -26,9 +26,9 @@ char standInFor(char32_t glyph) {
 // sets. The locale is in force only while this looks at it, so that
 // nothing else in the program changes with it.
 std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
-  const char* current = setlocale(LC_CTYPE, nullptr);
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
   const std::string previous = current != nullptr ? current : "C";
-  if (setlocale(LC_CTYPE, "") == nullptr) return std::nullopt;  // a locale that is not installed
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return std::nullopt;  // a locale that is not installed
   std::optional<std::array<char32_t, 256>> characters;
   const std::string_view codeset = nl_langinfo(CODESET);
   if (codeset != "UTF-8" && codeset != "ANSI_X3.4-1968" && MB_CUR_MAX == 1) {
@@ -41,7 +41,7 @@ std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
       (*characters)[static_cast<std::size_t>(byte)] = length == 1 ? static_cast<char32_t>(wide) : 0;
     }
   }
-  setlocale(LC_CTYPE, previous.c_str());
+  std::setlocale(LC_CTYPE, previous.c_str());
   return characters;
 }
 
