@@ -184,8 +184,8 @@ TEST(MainMenuInTerminal, WorksOnA24RowTerminal) {
 TEST(MainMenuInTerminal, ResizeRedrawsTheWholeScreen) {
   TmuxTerminal terminal;
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu));
-  terminal.resize(80, 8);
-  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return screen.rows == 8 && screen.rowText(1) == mainMenuRows[0]; }))
+  terminal.resize(80, 8);  // too small: the notice shows instead
+  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return screen.rows == 8 && screen.rowText(1).starts_with("QUARTOK needs"); }))
       << terminal.screen().text();
   terminal.resize(80, 25);
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();

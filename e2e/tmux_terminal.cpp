@@ -257,6 +257,25 @@ void TmuxTerminal::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "quartok", "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+std::string TmuxTerminal::paneTty() {
+  std::string tty = tmux({"display-message", "-p", "-t", "quartok", "#{pane_tty}"});
+  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
+  return tty;
+}
+
+void TmuxTerminal::writeToTerminal(std::string_view bytes) {
+  std::ofstream terminal(paneTty(), std::ios::binary);
+  terminal << bytes;
+}
+
+void TmuxTerminal::recordOutput(const std::string& path) {
+  tmux({"pipe-pane", "-o", "-t", "quartok", "cat >> " + quoted(path)});
+}
+
+bool TmuxTerminal::bellRang() {
+  return tmux({"display-message", "-p", "-t", "quartok", "#{window_bell_flag}"}).starts_with("1");
+}
+
 TerminalScreen TmuxTerminal::screen() {
   std::istringstream geometry(tmux({"display-message", "-p", "-t", "quartok",
                                     "#{pane_height} #{pane_width} #{cursor_y} #{cursor_x} #{cursor_flag}"}));
@@ -349,7 +368,5 @@ std::string TmuxTerminal::terminalSettingsAfter() const {
 }
 
 std::string TmuxTerminal::terminalSettingsNow() {
-  std::string tty = tmux({"display-message", "-p", "-t", "quartok", "#{pane_tty}"});
-  while (!tty.empty() && tty.back() == '\n') tty.pop_back();
-  return runProcess({"stty", "-g", "-F", tty}).standardOutput;
+  return runProcess({"stty", "-g", "-F", paneTty()}).standardOutput;
 }

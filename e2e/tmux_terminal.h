@@ -91,6 +91,13 @@ class TmuxTerminal {
   void sendKey(std::string_view tmuxKeyName);
   void sendBytes(std::string_view bytes);
   void resize(int columns, int rows);
+  // Writes to the pane's terminal as another program would (not as keys).
+  void writeToTerminal(std::string_view bytes);
+  // From now on every byte the program sends to the terminal is appended
+  // to the file at `path`, as it was sent.
+  void recordOutput(const std::string& path);
+  // Whether the program has rung the terminal's bell.
+  bool bellRang();
 
   TerminalScreen screen();
   // Whether the text shows anywhere on the screen (within one row) in time.
@@ -132,4 +139,5 @@ class TmuxTerminal {
 
   std::string tmux(const std::vector<std::string>& arguments);
   bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+  std::string paneTty();
 };

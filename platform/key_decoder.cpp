@@ -265,13 +265,13 @@ Step utf8Character(std::string_view held, std::size_t start, bool timedOut, bool
   if (value < smallest[size] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
     return consumed(start + size);
   }
+  if (!giveKey) return consumed(start + size);
   const int code = cp437OfUnicode(value);
-  if (!giveKey || code < 0) return consumed(start + size);
-  return consumed(start + size, KeyText(1, static_cast<char>(code)));
+  return consumed(start + size, code < 0 ? keyOutsideCp437() : KeyText(1, static_cast<char>(code)));
 }
 
 // Everything that starts with ESC.
-Step escapeSequence(std::string_view held, bool timedOut) {
+Step escapeSequence(std::string_view held, bool timedOut, bool eightBit) {
   if (held.size() < 2) return timedOut ? consumed(1, KeyText(1, escape)) : needMore();
   const char second = held[1];
   if (second == '[') return controlSequence(held, 2, true, false, timedOut);
@@ -294,20 +294,31 @@ Step escapeSequence(std::string_view held, bool timedOut) {
     return step;
   }
   const auto c = static_cast<unsigned char>(second);
-  if (c >= 0x80) return utf8Character(held, 1, timedOut, false);  // Alt with a non-ASCII character
+  // Alt with a non-ASCII character gives nothing.
+  if (c >= 0x80) return eightBit ? consumed(2) : utf8Character(held, 1, timedOut, false);
   return consumed(2, altCharacter(c));  // Alt with other keys (punctuation, Enter, ...) gives nothing
 }
 
-Step nextStep(std::string_view held, bool timedOut) {
+// A byte from 128 up in an 8-bit set: one character, at once.
+Step eightBitCharacter(unsigned char byte, const TypedByteCodes& codes) {
+  const short code = codes[byte];
+  return consumed(1, code < 0 ? keyOutsideCp437() : KeyText(1, static_cast<char>(code)));
+}
+
+Step nextStep(std::string_view held, bool timedOut, const std::optional<TypedByteCodes>& eightBitCodes) {
   const auto first = static_cast<unsigned char>(held[0]);
-  if (first == 0x1B) return escapeSequence(held, timedOut);
-  if (first >= 0x80) return utf8Character(held, 0, timedOut, true);
+  if (first == 0x1B) return escapeSequence(held, timedOut, eightBitCodes.has_value());
+  if (first >= 0x80) return eightBitCodes ? eightBitCharacter(first, *eightBitCodes) : utf8Character(held, 0, timedOut, true);
   if (first == 0x7F) return consumed(1, KeyText(1, '\x08'));  // Backspace as DEL
   if (first == 0) return consumed(1, extendedKey(3));               // Ctrl+2 sends NUL
   return consumed(1, KeyText(1, static_cast<char>(first)));
 }
 
 }  // namespace
+
+KeyText keyOutsideCp437() { return KeyText{'\0', '\xff'}; }
+
+KeyDecoder::KeyDecoder(const std::optional<TypedByteCodes>& eightBitCodes) : eightBitCodes_(eightBitCodes) {}
 
 void KeyDecoder::feed(std::string_view bytes) {
   if (bytes.empty()) return;
@@ -319,12 +330,25 @@ void KeyDecoder::feed(std::string_view bytes) {
 void KeyDecoder::timePassed(int milliseconds) {
   if (held_.empty()) return;
   waited_ += milliseconds;
-  if (waited_ >= escapeTimeoutMilliseconds) decode(true);
+  if (waited_ >= timeoutMilliseconds()) decode(true);
 }
 
 int KeyDecoder::millisecondsUntilTimeout() const {
   if (held_.empty()) return -1;
-  return waited_ >= escapeTimeoutMilliseconds ? 0 : escapeTimeoutMilliseconds - waited_;
+  const int timeout = timeoutMilliseconds();
+  return waited_ >= timeout ? 0 : timeout - waited_;
+}
+
+// How long the unfinished bytes held may wait for the rest: only a lone
+// Escape (or two) is decided quickly, since nothing follows a key press.
+int KeyDecoder::timeoutMilliseconds() const {
+  if (held_[0] != escape) return characterTimeoutMilliseconds;  // a started UTF-8 character
+  std::size_t next = 1;
+  if (held_.size() > 2 && held_[1] == escape) next = 2;  // rxvt's Alt before a sequence
+  if (held_.size() <= next) return escapeTimeoutMilliseconds;
+  if (held_[next] == '[' || held_[next] == 'O') return sequenceTimeoutMilliseconds;
+  if (static_cast<unsigned char>(held_[next]) >= 0x80) return characterTimeoutMilliseconds;  // Alt with one
+  return escapeTimeoutMilliseconds;
 }
 
 void KeyDecoder::reset() {
@@ -336,7 +360,7 @@ void KeyDecoder::reset() {
 void KeyDecoder::decode(bool timedOut) {
   std::size_t at = 0;
   while (at < held_.size()) {
-    Step step = nextStep(std::string_view(held_).substr(at), timedOut);
+    Step step = nextStep(std::string_view(held_).substr(at), timedOut, eightBitCodes_);
     if (!step.complete) break;
     if (step.key) keys.push_back(std::move(*step.key));
     at += step.length;

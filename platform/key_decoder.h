@@ -4,20 +4,37 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/key_text.h"
+#include "platform/terminal_charset.h"
+
+// The key of a typed character that code page 437 does not have (the euro
+// sign, an emoji, a CJK character): an extended key with a scan code no PC
+// key has, so that it means nothing wherever it is read, like any other key
+// of no use there (the bell in a line entry, no choice at a menu).
+KeyText keyOutsideCp437();
 
 // Decodes the bytes a terminal sends for key presses: plain characters,
 // UTF-8, and the escape sequences of xterm, VT220, rxvt, tmux/screen and the
 // Linux console, into the key texts of the program (one CP437 character, or
 // code 0 and a PC scan code). Sequences for keys the program does not know
-// are consumed whole and give no key.
+// are consumed whole and give no key. In an 8-bit character set each byte
+// from 128 up is one character at once.
 class KeyDecoder {
  public:
   // An ESC with nothing after it for this long is the Escape key itself.
   static constexpr int escapeTimeoutMilliseconds = 30;
+  // A started sequence ("ESC [", "ESC O") waits this long for its final
+  // byte, and a started UTF-8 character for its continuation bytes (a slow
+  // remote link may deliver them late), before the bytes held are dropped.
+  static constexpr int sequenceTimeoutMilliseconds = 300;
+  static constexpr int characterTimeoutMilliseconds = 1000;
+
+  // UTF-8, or the CP437 code of each byte of an 8-bit set.
+  explicit KeyDecoder(const std::optional<TypedByteCodes>& eightBitCodes = std::nullopt);
 
   // Keys decoded so far, oldest first; the caller takes them from the front.
   std::deque<KeyText> keys;
@@ -34,9 +51,11 @@ class KeyDecoder {
   void reset();
 
  private:
+  std::optional<TypedByteCodes> eightBitCodes_;
   std::string held_;  // bytes of a sequence that is not finished yet
   int waited_ = 0;    // milliseconds since the last byte arrived
 
+  int timeoutMilliseconds() const;
   void decode(bool timedOut);
 };
 

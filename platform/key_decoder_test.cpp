@@ -11,6 +11,10 @@ using Keys = std::vector<KeyText>;
 
 KeyText ext(int scanCode) { return KeyText{'\0', static_cast<char>(scanCode)}; }
 KeyText ch(char c) { return KeyText(1, c); }
+const KeyText outside = keyOutsideCp437();
+
+// Longer than every timeout: whatever is held is decided.
+constexpr int allTimeoutsPassed = KeyDecoder::characterTimeoutMilliseconds;
 
 Keys taken(KeyDecoder& decoder) {
   Keys keys(decoder.keys.begin(), decoder.keys.end());
@@ -18,11 +22,11 @@ Keys taken(KeyDecoder& decoder) {
   return keys;
 }
 
-// Feeds the bytes at once, then lets the Escape timeout pass.
+// Feeds the bytes at once, then lets every timeout pass.
 Keys decodeAll(std::string_view bytes) {
   KeyDecoder decoder;
   decoder.feed(bytes);
-  decoder.timePassed(KeyDecoder::escapeTimeoutMilliseconds);
+  decoder.timePassed(allTimeoutsPassed);
   return taken(decoder);
 }
 
@@ -47,8 +51,10 @@ const std::vector<Case> cases = {
     {"e acute", "\xc3\xa9", {ch('\x82')}},
     {"box drawing", "\xe2\x95\x94", {ch('\xc9')}},
     {"no-break space", "\xc2\xa0", {ch('\xff')}},
-    {"euro sign has no CP437 code", "\xe2\x82\xac" "a", {ch('a')}},
-    {"emoji has no CP437 code", "\xf0\x9f\x98\x80" "b", {ch('b')}},
+    {"euro sign has no CP437 code", "\xe2\x82\xac" "a", {outside, ch('a')}},
+    {"emoji has no CP437 code", "\xf0\x9f\x98\x80" "b", {outside, ch('b')}},
+    {"CJK character has no CP437 code", "\xe4\xb8\xad", {outside}},
+    {"C1 control has no CP437 code", "\xc2\x9b", {outside}},
     {"stray continuation byte", "\x80" "c", {ch('c')}},
     {"overlong form", "\xc1\x81" "d", {ch('d')}},
     {"cut-short character", "\xc3" "e", {ch('e')}},
@@ -121,7 +127,7 @@ TEST(KeyDecoder, DecodesEveryRowWhateverTheSplit) {
       decoder.feed(std::string_view(c.bytes).substr(0, cut));
       decoder.timePassed(KeyDecoder::escapeTimeoutMilliseconds - 1);
       decoder.feed(std::string_view(c.bytes).substr(cut));
-      decoder.timePassed(KeyDecoder::escapeTimeoutMilliseconds);
+      decoder.timePassed(allTimeoutsPassed);
       EXPECT_EQ(taken(decoder), c.keys) << c.what << ", cut after " << cut;
     }
   }
@@ -140,6 +146,85 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
   decoder.timePassed(1);
   EXPECT_EQ(taken(decoder), Keys{ch('\x1b')});
   EXPECT_EQ(decoder.millisecondsUntilTimeout(), -1);
+}
+
+// How long each kind of unfinished input waits for the rest, and what the
+// bytes give when that time has passed with nothing more.
+struct HeldCase {
+  const char* what;
+  std::string bytes;
+  int timeout;
+  Keys atTimeout;
+};
+
+const std::vector<HeldCase> heldCases = {
+    {"lone Escape", "\x1b", KeyDecoder::escapeTimeoutMilliseconds, {ch('\x1b')}},
+    {"two Escapes", "\x1b\x1b", KeyDecoder::escapeTimeoutMilliseconds, {ch('\x1b'), ch('\x1b')}},
+    {"ESC [", "\x1b[", KeyDecoder::sequenceTimeoutMilliseconds, {}},
+    {"ESC [ with parameters", "\x1b[1;5", KeyDecoder::sequenceTimeoutMilliseconds, {}},
+    {"ESC O", "\x1bO", KeyDecoder::sequenceTimeoutMilliseconds, {ext(24)}},
+    {"rxvt Alt, ESC ESC [", "\x1b\x1b[1", KeyDecoder::sequenceTimeoutMilliseconds, {ch('\x1b')}},
+    {"first byte of e acute", "\xc3", KeyDecoder::characterTimeoutMilliseconds, {}},
+    {"two bytes of an emoji", "\xf0\x9f", KeyDecoder::characterTimeoutMilliseconds, {}},
+    {"Alt with the first byte of e acute", "\x1b\xc3", KeyDecoder::characterTimeoutMilliseconds, {}},
+};
+
+TEST(KeyDecoder, UnfinishedInputWaitsAsLongAsItsKindNeeds) {
+  for (const HeldCase& c : heldCases) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes);
+    EXPECT_EQ(decoder.millisecondsUntilTimeout(), c.timeout) << c.what;
+    decoder.timePassed(c.timeout - 1);
+    EXPECT_TRUE(decoder.keys.empty()) << c.what;
+    EXPECT_EQ(decoder.millisecondsUntilTimeout(), 1) << c.what;
+    decoder.timePassed(1);
+    EXPECT_EQ(taken(decoder), c.atTimeout) << c.what;
+    EXPECT_EQ(decoder.millisecondsUntilTimeout(), -1) << c.what << ": nothing is held any more";
+    decoder.feed("x");
+    EXPECT_EQ(taken(decoder), Keys{ch('x')}) << c.what << ": the next key is read afresh";
+  }
+}
+
+TEST(KeyDecoder, CharacterSplitAcrossSlowReadsIsKept) {
+  // A remote link may deliver the bytes of one character far apart.
+  KeyDecoder decoder;
+  decoder.feed("\xe2");
+  decoder.timePassed(KeyDecoder::characterTimeoutMilliseconds - 1);
+  decoder.feed("\x95");
+  decoder.timePassed(KeyDecoder::characterTimeoutMilliseconds - 1);
+  EXPECT_TRUE(decoder.keys.empty());
+  decoder.feed("\x94" "\xc3");
+  decoder.timePassed(500);
+  decoder.feed("\xa9");
+  EXPECT_EQ(taken(decoder), (Keys{ch('\xc9'), ch('\x82')}));
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossSlowReadsIsKept) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b[");
+  decoder.timePassed(KeyDecoder::sequenceTimeoutMilliseconds - 1);
+  decoder.feed("1;5");
+  decoder.timePassed(KeyDecoder::sequenceTimeoutMilliseconds - 1);
+  decoder.feed("D");
+  EXPECT_EQ(taken(decoder), Keys{ext(115)});
+}
+
+// ISO-8859-1: every byte is the Unicode character of the same number.
+KeyDecoder latin1Decoder() {
+  std::array<char32_t, 256> latin1{};
+  for (std::size_t byte = 0; byte < latin1.size(); ++byte) latin1[byte] = static_cast<char32_t>(byte);
+  return KeyDecoder(eightBitCharset(latin1).typedCodes);
+}
+
+TEST(KeyDecoder, EightBitSetGivesOneCharacterPerByteAtOnce) {
+  KeyDecoder decoder = latin1Decoder();
+  decoder.feed("\xe9" "\xc9" "\xa3" "\xc3");  // e acute, E acute, pound sign; A tilde is not in CP437
+  EXPECT_EQ(taken(decoder), (Keys{ch('\x82'), ch('\x90'), ch('\x9c'), outside}));
+  EXPECT_EQ(decoder.millisecondsUntilTimeout(), -1);
+  decoder.feed("\x9b" "a");  // a C1 control is no character either
+  EXPECT_EQ(taken(decoder), (Keys{outside, ch('a')}));
+  decoder.feed("\x1b\xe9" "b" "\x1b[A");  // Alt with e acute gives nothing; sequences stay as they are
+  EXPECT_EQ(taken(decoder), (Keys{ch('b'), ext(72)}));
 }
 
 TEST(KeyDecoder, NewBytesRestartTheTimeout) {
@@ -166,7 +251,7 @@ TEST(KeyDecoder, OverlongSequenceIsDropped) {
   KeyDecoder decoder;
   decoder.feed(bytes);
   decoder.feed("~x");
-  decoder.timePassed(KeyDecoder::escapeTimeoutMilliseconds);
+  decoder.timePassed(allTimeoutsPassed);
   Keys keys = taken(decoder);
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys.back(), ch('x'));

@@ -17,10 +17,13 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <string_view>
 
 #include "platform/key_decoder.h"
 #include "platform/posix_file_system.h"
+#include "platform/terminal_charset.h"
 #include "platform/terminal_renderer.h"
+#include "platform/too_small_notice.h"
 
 namespace {
 
@@ -108,6 +111,24 @@ TerminalSize terminalSize() {
   return {size.ws_row, size.ws_col};
 }
 
+// A closed descriptor 0, 1 or 2 (a job runner may close them) gets
+// /dev/null before anything else is opened; otherwise the next file or
+// pipe opened would take its number and be read as the keyboard or
+// written as the report. A closed standard input then reads as used up.
+void openMissingStandardStreams() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    open("/dev/null", O_RDWR);  // takes the lowest free number, which is fd
+  }
+}
+
+// TERM=dumb: a terminal that cannot place the cursor, where a full screen
+// cannot be drawn.
+bool terminalIsDumb() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "dumb";
+}
+
 // ---------------------------------------------------------------------------
 // Signals
 // ---------------------------------------------------------------------------
@@ -175,8 +196,12 @@ bool inputIsControllingTerminal() { return tcgetsid(STDIN_FILENO) == getsid(0); 
 
 class TerminalPlatform final : public Platform {
  public:
-  explicit TerminalPlatform(bool keysFromTerminal) : keysFromTerminal_(keysFromTerminal) {
-    renderer_.redrawAll(terminalSize());
+  explicit TerminalPlatform(bool keysFromTerminal)
+      : keysFromTerminal_(keysFromTerminal),
+        charset_(charsetOfLocale()),
+        decoder_(charset_.typedCodes),
+        renderer_(charset_) {
+    renderer_.redrawAll(size_);
   }
 
   void present(const Screen& screen) override {
@@ -246,12 +271,15 @@ class TerminalPlatform final : public Platform {
   const bool keysFromTerminal_;  // standard input is a terminal: keys go through the decoder
   bool inputEnded_ = false;
   std::string messageAtExit_;
+  const TerminalCharset charset_;       // the locale's: UTF-8 or an 8-bit set
   KeyDecoder decoder_;                  // keys typed on a terminal
   std::string redirectedBytes_;         // a 0 byte waiting for its partner
   std::deque<KeyText> redirectedKeys_;  // keys from redirected input
   Clock::time_point lastInput_ = Clock::now();
 
   TerminalRenderer renderer_;
+  TerminalSize size_ = terminalSize();
+  bool noticeShown_ = false;  // the terminal shows the too-small notice
   Screen lastScreen_;
   bool presented_ = false;
 
@@ -262,13 +290,31 @@ class TerminalPlatform final : public Platform {
     if (waiting.empty()) return {};
     KeyText key = std::move(waiting.front());
     waiting.pop_front();
+    // Ctrl+L repaints (text another program wrote over the screen goes)
+    // and then counts as the key it is.
+    if (key == "\x0c") repaintAll();
     return key;
   }
 
+  // The game, or the notice while the terminal is too small for it; the
+  // model and the keys go on as ever.
   void draw() {
     if (screenFd < 0 || !presented_) return;
+    if (tooSmallForScreen(size_)) {
+      if (!noticeShown_) writeAll(screenFd, tooSmallNotice(size_));
+      noticeShown_ = true;
+      return;
+    }
     const std::string bytes = renderer_.frame(lastScreen_);
     if (!bytes.empty()) writeAll(screenFd, bytes);
+  }
+
+  // The terminal's contents are unknown or spoiled: draw it all afresh.
+  void repaintAll() {
+    size_ = terminalSize();
+    renderer_.redrawAll(size_);
+    noticeShown_ = false;
+    draw();
   }
 
   // A resize or a return from a stop: the whole screen is drawn again.
@@ -283,8 +329,7 @@ class TerminalPlatform final : public Platform {
     }
     if (!woken) return;
     if (continued) reenterRawMode();
-    renderer_.redrawAll(terminalSize());
-    draw();
+    repaintAll();
   }
 
   // Waits up to `timeoutMilliseconds` (-1: no limit) for input or a wake-up
@@ -345,8 +390,19 @@ class TerminalPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> startTerminalPlatform() {
+  openMissingStandardStreams();
   screenFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
+  if (screenFd >= 0 && terminalIsDumb()) {
+    if (keysFromTerminal || isatty(STDOUT_FILENO) == 1) {
+      writeAll(STDERR_FILENO, "quartok: TERM=dumb cannot place the cursor; QUARTOK needs a full-screen terminal\n");
+      std::exit(1);
+    }
+    // Keys and output both redirected: a scripted run, which needs no
+    // screen; the dumb terminal is left alone.
+    close(screenFd);
+    screenFd = -1;
+  }
   installSignalHandlers();
   const bool keysFromScreen = keysFromTerminal && screenFd >= 0 && inputIsControllingTerminal();
   if (screenFd >= 0) enterRawMode(screenFd, keysFromScreen);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
-
 namespace {
 
 // The PC colour order (black, blue, green, cyan, red, magenta, brown,
@@ -14,18 +12,6 @@ constexpr std::array<int, 8> ansiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int foregroundSgr(int pcColor) { return pcColor < 8 ? 30 + ansiOfPc[pcColor] : 90 + ansiOfPc[pcColor - 8]; }
 int backgroundSgr(int pcColor) { return 40 + ansiOfPc[pcColor & 7]; }
-
-// The UTF-8 text of every CP437 glyph, built once.
-const std::array<std::string, 256>& glyphTexts() {
-  static const std::array<std::string, 256> texts = [] {
-    std::array<std::string, 256> all;
-    for (int byte = 0; byte < 256; ++byte) {
-      appendUtf8(all[static_cast<std::size_t>(byte)], glyphOfCp437(static_cast<unsigned char>(byte)));
-    }
-    return all;
-  }();
-  return texts;
-}
 
 bool isBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
 
@@ -76,7 +62,7 @@ void TerminalRenderer::rewriteGap(std::string& out, const Screen& screen, int ro
   if (row != row_ || column_ == 0 || column <= column_) return;
   const int gap = column - column_;
   const std::size_t moveLength = gap == 1 ? 3 : 3 + std::to_string(gap).size();
-  const auto& glyphs = glyphTexts();
+  const auto& glyphs = glyphs_;
   std::size_t length = 0;
   for (int c = column_; c < column; ++c) {
     const Cell& cell = screen.at(row, c);
@@ -158,7 +144,7 @@ std::string TerminalRenderer::frame(const Screen& screen) {
     blink_ = 0;
     background_ = 0;
   }
-  const auto& glyphs = glyphTexts();
+  const auto& glyphs = glyphs_;
   const int rows = std::min(screenRows, size_.rows);
   const int columns = std::min(screenColumns, size_.columns);
   auto changed = [&](int row, int column) {

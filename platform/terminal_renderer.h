@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "platform/terminal_charset.h"
 
 struct TerminalSize {
   int rows = screenRows;
@@ -24,6 +25,9 @@ inline constexpr std::string_view terminalFarewell = "\x1b[0m\x1b[0 q\x1b[?25h";
 // a 24-row terminal shows rows 1 to 24 and never scrolls.
 class TerminalRenderer {
  public:
+  // `charset` gives the bytes of each glyph; it must outlive the renderer.
+  explicit TerminalRenderer(const TerminalCharset& charset = utf8Charset()) : glyphs_(charset.glyphs) {}
+
   // The bytes that bring the terminal up to date with `screen`: the whole
   // screen after a start or a resize (clearing the terminal first), and
   // afterwards only the cells that look different, the cursor and its shape.
@@ -35,6 +39,7 @@ class TerminalRenderer {
   void redrawAll(TerminalSize size);
 
  private:
+  const std::array<std::string, 256>& glyphs_;
   std::optional<Screen> shown_;  // what the terminal shows; none before the first frame
   TerminalSize size_;
 

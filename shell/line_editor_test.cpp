@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testing/headless_platform.h"
+#include "platform/key_decoder.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ const EditCase cases[] = {
     {"Ctrl+F1", "abc", 1, true, extendedKey(94), "abc", 1, true, bell},
     {"Alt+F10", "abc", 1, true, extendedKey(113), "abc", 1, true, bell},
     {"Shift+F11", "abc", 1, true, extendedKey(135), "abc", 1, true, bell},
+    {"a character code page 437 lacks", "abc", 1, true, keyOutsideCp437(), "abc", 1, true, bell},
     {"Ctrl+2", "abc", 1, false, extendedKey(3), "abc", 1, false, bell},
     {"Ctrl+G", "abc", 1, false, "\x07", "abc", 1, false, bell},
     {"Ctrl+L", "abc", 1, false, "\x0c", "abc", 1, false, bell},
