@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -39,9 +40,15 @@ pid_t programIn(const std::string& directory) {
   return found;
 }
 
-bool hasTemporaryFile(const std::string& directory) {
+// Whether a temporary file with bytes in it is there: the save is past its
+// first write, so held in the fsync that follows.
+bool hasWrittenTemporaryFile(const std::string& directory) {
   for (const std::string& name : directoryEntries(directory)) {
-    if (name.rfind(".QUARTOK-", 0) == 0) return true;
+    struct stat status {};
+    if (name.rfind(".QUARTOK-", 0) == 0 && stat((directory + "/" + name).c_str(), &status) == 0 &&
+        status.st_size > 0) {
+      return true;
+    }
   }
   return false;
 }
@@ -55,7 +62,7 @@ TEST(InterruptedSaveTest, ASignalDuringASaveLeavesNoTemporaryFile) {
     writeBytes(place / "TAVIN.PLR", tavinFile());
     std::thread killer([&] {
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!hasTemporaryFile(place.path()) && std::chrono::steady_clock::now() < deadline) {
+      while (!hasWrittenTemporaryFile(place.path()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
       if (pid_t pid = programIn(place.path())) kill(pid, signalNumber);
