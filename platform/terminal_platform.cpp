@@ -18,6 +18,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/back_color_erase.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal_renderer.h"
 
@@ -163,6 +164,13 @@ void installSignalHandlers() {
   }
 }
 
+// How the screen terminal erases, from TERM; looked up only when there is
+// a screen.
+EraseColor screenEraseColor() {
+  if (screenFd < 0) return EraseColor::terminalDefault;
+  return eraseColorOfTerminal(std::getenv("TERM"), terminfoDirectories());
+}
+
 // Whether standard input is the controlling terminal (the one /dev/tty
 // opens): only that terminal reports the session it belongs to.
 bool inputIsControllingTerminal() { return tcgetsid(STDIN_FILENO) == getsid(0); }
@@ -173,7 +181,8 @@ bool inputIsControllingTerminal() { return tcgetsid(STDIN_FILENO) == getsid(0); 
 
 class TerminalPlatform final : public Platform {
  public:
-  explicit TerminalPlatform(bool keysFromTerminal) : keysFromTerminal_(keysFromTerminal) {
+  explicit TerminalPlatform(bool keysFromTerminal)
+      : keysFromTerminal_(keysFromTerminal), renderer_(screenEraseColor()) {
     renderer_.redrawAll(terminalSize());
   }
 

@@ -205,7 +205,7 @@ void TerminalRenderer::eraseFrom(std::string& out, const Screen& screen, int row
 std::string TerminalRenderer::frame(const Screen& screen) {
   std::string out;
   if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
-  const bool erases = erase_ == EraseColour::currentBackground;
+  const bool erases = erase_ == EraseColor::currentBackground;
   if (!shown_) {
     // Hide the cursor, reset the colours to a black background, reset any
     // scroll region another program left, and clear the whole terminal.

@@ -19,7 +19,7 @@ struct TerminalSize {
 // blank: in the current background colour (back-colour erase, as xterm,
 // VTE, tmux, screen and the Linux console do), or in a default of its own
 // that the program cannot know.
-enum class EraseColour { currentBackground, terminalDefault };
+enum class EraseColor { currentBackground, terminalDefault };
 
 // The bytes that hand the terminal back to the user at the end: colours
 // reset, the cursor shown in the terminal's own default shape.
@@ -32,7 +32,7 @@ class TerminalRenderer {
  public:
   // Where the terminal erases in its own colour, blanks are written as
   // blanks; erasing is used only where it gives the colour the cells need.
-  explicit TerminalRenderer(EraseColour erase = EraseColour::terminalDefault) : erase_(erase) {}
+  explicit TerminalRenderer(EraseColor erase = EraseColor::terminalDefault) : erase_(erase) {}
 
   // The bytes that bring the terminal up to date with `screen`: the whole
   // screen after a start or a resize (clearing the terminal first), and
@@ -45,7 +45,7 @@ class TerminalRenderer {
   void redrawAll(TerminalSize size);
 
  private:
-  EraseColour erase_;
+  EraseColor erase_;
   std::optional<Screen> shown_;  // what the terminal shows; none before the first frame
   TerminalSize size_;
 

@@ -28,7 +28,7 @@ struct FakeTerminal {
   };
   int rows;
   int columns;
-  EraseColour erase;
+  EraseColor erase;
   int scrollTop = 1, scrollBottom;  // the scroll region
   std::vector<std::vector<Glyph>> cells;
   int row = 1, column = 1;
@@ -37,8 +37,8 @@ struct FakeTerminal {
   bool cursorVisible = true;
   int cursorStyle = 0;
 
-  FakeTerminal(int rowCount, int columnCount, EraseColour eraseColour = EraseColour::terminalDefault)
-      : rows(rowCount), columns(columnCount), erase(eraseColour), scrollBottom(rowCount), cells(static_cast<std::size_t>(rowCount), std::vector<Glyph>(static_cast<std::size_t>(columnCount))) {}
+  FakeTerminal(int rowCount, int columnCount, EraseColor eraseColor = EraseColor::terminalDefault)
+      : rows(rowCount), columns(columnCount), erase(eraseColor), scrollBottom(rowCount), cells(static_cast<std::size_t>(rowCount), std::vector<Glyph>(static_cast<std::size_t>(columnCount))) {}
 
   Glyph& at(int r, int c) { return cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]; }
 
@@ -53,7 +53,7 @@ struct FakeTerminal {
   }
 
   void eraseCells(int r, int fromColumn, int toColumn) {
-    for (int c = fromColumn; c <= toColumn; ++c) at(r, c) = Glyph{U' ', -1, erase == EraseColour::currentBackground ? pen.background : -1, false};
+    for (int c = fromColumn; c <= toColumn; ++c) at(r, c) = Glyph{U' ', -1, erase == EraseColor::currentBackground ? pen.background : -1, false};
   }
 
   void sgr(const std::vector<int>& codes) {
@@ -236,7 +236,7 @@ Screen mainMenuScreen() {
 }
 
 // The tests that must hold on both kinds of terminal.
-class RendererOnTerminal : public testing::TestWithParam<EraseColour> {
+class RendererOnTerminal : public testing::TestWithParam<EraseColor> {
  protected:
   TerminalRenderer renderer{GetParam()};
   FakeTerminal terminalOfSize(int rows, int columns) {
@@ -245,12 +245,12 @@ class RendererOnTerminal : public testing::TestWithParam<EraseColour> {
   }
 };
 
-std::string eraseName(const testing::TestParamInfo<EraseColour>& erase) {
-  return erase.param == EraseColour::currentBackground ? "BackColourErase" : "OwnEraseColour";
+std::string eraseName(const testing::TestParamInfo<EraseColor>& erase) {
+  return erase.param == EraseColor::currentBackground ? "BackColorErase" : "OwnEraseColor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, RendererOnTerminal,
-                         testing::Values(EraseColour::currentBackground, EraseColour::terminalDefault), eraseName);
+                         testing::Values(EraseColor::currentBackground, EraseColor::terminalDefault), eraseName);
 
 TEST_P(RendererOnTerminal, FirstFrameClearsTheTerminalAndShowsTheModel) {
   FakeTerminal terminal = terminalOfSize(30, 100);
@@ -276,7 +276,7 @@ TEST_P(RendererOnTerminal, UnchangedScreenWritesNothing) {
 }
 
 TEST(TerminalRenderer, MainMenuGoesDownByCarriageReturnAndLineFeed) {
-  TerminalRenderer renderer(EraseColour::currentBackground);
+  TerminalRenderer renderer(EraseColor::currentBackground);
   renderer.redrawAll({25, 80});
   const std::string bytes = renderer.frame(mainMenuScreen());
   EXPECT_NE(bytes.find("MAIN MENU\r\n\n1) ABILITY SCORE\r\n2) RACE, CLASS\r\n"), std::string::npos) << bytes;
@@ -380,7 +380,7 @@ TEST_P(RendererOnTerminal, SmallerTerminalShowsWhatFitsAndNeverScrolls) {
 // Blank tails of rows and the blank end of the screen are erased where the
 // terminal erases in the colour they need, and written elsewhere.
 TEST_P(RendererOnTerminal, ErasesOnlyInTheColourTheBlanksNeed) {
-  const bool erases = GetParam() == EraseColour::currentBackground;
+  const bool erases = GetParam() == EraseColor::currentBackground;
   FakeTerminal terminal = terminalOfSize(25, 80);
   Screen screen = blankScreen(15);
   for (int row = 1; row <= 25; ++row) put(screen, row, 1, std::string(60, 'X'), 15);
@@ -463,7 +463,7 @@ TEST_P(RendererOnTerminal, RandomChangesKeepTheTerminalInStep) {
     if (testing::Test::HasFatalFailure()) return;
   }
   // The erasing paths ran, where the terminal allows them.
-  if (GetParam() == EraseColour::currentBackground) {
+  if (GetParam() == EraseColor::currentBackground) {
     EXPECT_GT(erases, 50);
   } else {
     EXPECT_EQ(erases, 0);
