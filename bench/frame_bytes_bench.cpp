@@ -194,7 +194,7 @@ std::size_t leastBytes(const std::optional<Screen>& shown, const Screen& next) {
 // last of them; 0: the first frames of the run).
 void countStep(benchmark::State& state, std::string_view keys, std::size_t keysRead) {
   const std::vector<Frame> frames = framesOfRun(keys);
-  TerminalRenderer atStart(EraseColour::currentBackground);
+  TerminalRenderer atStart(EraseColor::currentBackground);
   atStart.redrawAll({screenRows, screenColumns});
   std::optional<Screen> shown;
   std::optional<Screen> last;
@@ -264,7 +264,7 @@ void FrameFullCharacterSheet(benchmark::State& state) {
 
 // Every frame of building the character, showing the sheet twice and
 // quitting, beside the least bytes of each step added up.
-void wholeSession(benchmark::State& state, EraseColour erase) {
+void wholeSession(benchmark::State& state, EraseColor erase) {
   const std::string keys = std::string(buildCharacter) + "5\r8x";
   const std::vector<Frame> frames = framesOfRun(keys);
   std::size_t least = 0;
@@ -290,8 +290,8 @@ void wholeSession(benchmark::State& state, EraseColour erase) {
   state.counters["keys"] = static_cast<double>(keys.size());
 }
 
-void FrameWholeSession(benchmark::State& state) { wholeSession(state, EraseColour::currentBackground); }
-void FrameWholeSessionOwnEraseColour(benchmark::State& state) { wholeSession(state, EraseColour::terminalDefault); }
+void FrameWholeSession(benchmark::State& state) { wholeSession(state, EraseColor::currentBackground); }
+void FrameWholeSessionOwnEraseColor(benchmark::State& state) { wholeSession(state, EraseColor::terminalDefault); }
 
 }  // namespace
 
@@ -300,4 +300,4 @@ BENCHMARK(FrameKeyThatChangesNothing);
 BENCHMARK(FrameOneTypedCharacter);
 BENCHMARK(FrameFullCharacterSheet);
 BENCHMARK(FrameWholeSession);
-BENCHMARK(FrameWholeSessionOwnEraseColour);
+BENCHMARK(FrameWholeSessionOwnEraseColor);

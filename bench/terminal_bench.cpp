@@ -49,7 +49,7 @@ Screen mainMenuScreen() {
 
 void RenderFirstFrame(benchmark::State& state) {
   const Screen screen = mainMenuScreen();
-  TerminalRenderer renderer(EraseColour::currentBackground);
+  TerminalRenderer renderer(EraseColor::currentBackground);
   std::size_t bytes = 0;
   while (state.KeepRunning()) {
     renderer.redrawAll({25, 80});
@@ -62,7 +62,7 @@ void RenderFirstFrame(benchmark::State& state) {
 
 void RenderUnchangedFrame(benchmark::State& state) {
   const Screen screen = mainMenuScreen();
-  TerminalRenderer renderer(EraseColour::currentBackground);
+  TerminalRenderer renderer(EraseColor::currentBackground);
   renderer.redrawAll({25, 80});
   renderer.frame(screen);
   std::size_t bytes = 0;
@@ -84,7 +84,7 @@ void RenderFullScreenOfText(benchmark::State& state) {
       }
     }
   }
-  TerminalRenderer renderer(EraseColour::currentBackground);
+  TerminalRenderer renderer(EraseColor::currentBackground);
   renderer.redrawAll({25, 80});
   int which = 0;
   while (state.KeepRunning()) {

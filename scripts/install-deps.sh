@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make libcups2-dev)
 if [[ "${1:-}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups-daemon cups-client cups-ipp-utils
-             clang libclang-rt-14-dev clang-tidy cppcheck valgrind)
+             clang libclang-rt-14-dev clang-tidy cppcheck valgrind libncurses-dev)
 fi
 
 missing=()
