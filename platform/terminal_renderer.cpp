@@ -28,13 +28,13 @@ const std::array<std::string, 256>& glyphTexts() {
   return texts;
 }
 
-bool isBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
+inline bool isBlank(Cell cell) { return cell.character == ' ' || cell.character == 0; }
 
 // Two cells look the same when they show the same glyph in the same
 // colours; blanks only show their background.
-bool looksSame(const Cell& a, const Cell& b) {
-  if (isBlank(a) && isBlank(b)) return attributeBackground(a.attribute) == attributeBackground(b.attribute);
-  return a == b;
+inline bool looksSame(Cell a, Cell b) {
+  if (a == b) return true;
+  return isBlank(a) && isBlank(b) && attributeBackground(a.attribute) == attributeBackground(b.attribute);
 }
 
 // What the terminal shows after it was cleared with a black background.
@@ -172,17 +172,35 @@ void TerminalRenderer::placeCursor(std::string& out, const Screen& screen) {
   cursorVisible_ = true;
 }
 
-bool TerminalRenderer::changed(const Screen& screen, int row, int column) const {
-  // No terminal contents known: a first frame on a terminal that erased
-  // in a colour of its own.
-  if (!shown_) return true;
-  return !looksSame(screen.at(row, column), shown_->at(row, column));
+void TerminalRenderer::findChanges(const Screen& screen, int rows, int columns) {
+  for (int row = 1; row <= rows; ++row) {
+    auto& line = changed_[static_cast<std::size_t>(row)];
+    int first = 0;
+    int last = 0;
+    for (int column = 1; column <= columns; ++column) {
+      // No terminal contents known: a first frame on a terminal that
+      // erased in a colour of its own.
+      const bool differs = !shown_ || !looksSame(screen.at(row, column), shown_->at(row, column));
+      line[static_cast<std::size_t>(column)] = differs;
+      if (!differs) continue;
+      if (first == 0) first = column;
+      last = column;
+    }
+    firstChange_[static_cast<std::size_t>(row)] = first;
+    lastChange_[static_cast<std::size_t>(row)] = last;
+  }
+}
+
+bool TerminalRenderer::changed(int row, int column) const {
+  return changed_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 void TerminalRenderer::drawCells(std::string& out, const Screen& screen, int row, int from, int to) {
   const auto& glyphs = glyphTexts();
+  from = std::max(from, firstChange_[static_cast<std::size_t>(row)]);
+  to = std::min(to, lastChange_[static_cast<std::size_t>(row)]);
   for (int column = from; column <= to; ++column) {
-    if (!changed(screen, row, column)) continue;
+    if (!changed(row, column)) continue;
     const Cell& cell = screen.at(row, column);
     rewriteGap(out, screen, row, column);
     moveTo(out, row, column);
@@ -225,18 +243,18 @@ std::string TerminalRenderer::frame(const Screen& screen) {
   }
   const int rows = std::min(screenRows, size_.rows);
   const int columns = std::min(screenColumns, size_.columns);
+  findChanges(screen, rows, columns);
+  auto firstChange = [this](int row) { return firstChange_[static_cast<std::size_t>(row)]; };
+  auto lastChange = [this](int row) { return lastChange_[static_cast<std::size_t>(row)]; };
   // Changes on one row only (a typed character, most often) are drawn with
   // the cursor left on; anything larger hides it, so that it does not
   // flicker across the screen.
   int firstRow = 0;
   int lastRow = 0;
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      if (!changed(screen, row, column)) continue;
-      if (firstRow == 0) firstRow = row;
-      lastRow = row;
-      break;
-    }
+    if (firstChange(row) == 0) continue;
+    if (firstRow == 0) firstRow = row;
+    lastRow = row;
   }
   if (firstRow != lastRow && cursorVisible_) {
     out += "\x1b[?25l";
@@ -264,8 +282,8 @@ std::string TerminalRenderer::frame(const Screen& screen) {
       int fromRow = 0, fromColumn = 0, toColumn = 0;
       bool moreRows = false;
       for (int r = row; r <= rows && !moreRows; ++r) {
-        for (int c = r == row ? tail(row) : 1; c <= columns; ++c) {
-          if (!changed(screen, r, c)) continue;
+        for (int c = r == row ? tail(row) : firstChange(r); c != 0 && c <= lastChange(r); ++c) {
+          if (!changed(r, c)) continue;
           if (fromRow == 0) {
             fromRow = r;
             fromColumn = c;
@@ -285,8 +303,8 @@ std::string TerminalRenderer::frame(const Screen& screen) {
     // Erase to the end of the row, or write the few blanks.
     int from = 0;
     int to = 0;
-    for (int column = tail(row); column <= columns; ++column) {
-      if (!changed(screen, row, column)) continue;
+    for (int column = std::max(tail(row), firstChange(row)); column <= lastChange(row); ++column) {
+      if (!changed(row, column)) continue;
       if (from == 0) from = column;
       to = column;
     }

@@ -3,6 +3,7 @@
 // the terminal backend writes those bytes with one write.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,7 +59,14 @@ class TerminalRenderer {
   bool cursorVisible_ = true;
   CursorShape cursorShape_ = CursorShape::hidden;  // the DECSCUSR shape last sent; hidden: none sent
 
-  bool changed(const Screen& screen, int row, int column) const;
+  // The cells that look different from what the terminal shows, by row
+  // and column from 1; and each row's first and last of them (0: none).
+  std::array<std::array<bool, screenColumns + 1>, screenRows + 1> changed_{};
+  std::array<int, screenRows + 1> firstChange_{};
+  std::array<int, screenRows + 1> lastChange_{};
+
+  void findChanges(const Screen& screen, int rows, int columns);
+  bool changed(int row, int column) const;
   void drawCells(std::string& out, const Screen& screen, int row, int from, int to);
   void eraseFrom(std::string& out, const Screen& screen, int row, int column, std::string_view erase);
   void rewriteGap(std::string& out, const Screen& screen, int row, int column);
