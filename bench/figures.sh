@@ -42,6 +42,9 @@ source "$here/pty_session.sh"
 progress() { echo "figures: $*" >&2; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The lower quartile: for the timed runs, whose noise (the machine's other
+# load) only ever adds.
+quartile() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 3) / 4)] }'; }
 # Microseconds, and processor nanoseconds, as milliseconds.
 milliseconds() { awk -v n="$1" 'BEGIN { printf "%.2f ms", n / 1000 }'; }
 cpu_milliseconds() { awk -v n="$1" 'BEGIN { printf "%.3f ms", n / 1e6 }'; }
@@ -105,10 +108,12 @@ for ((i = 0; i < runs; i++)); do
     echo "ncurses $("$spawn" -s 8x -- "$ncurses_menu")")
 done >"$work/whole-runs"
 grep -q 'status=[^0]' "$work/whole-runs" && { echo "a whole run failed:" >&2; grep 'status=[^0]' "$work/whole-runs" | head -3 >&2; exit 1; }
-whole_run() { awk -v what="$1" '$1 == what' "$work/whole-runs" | column_of wall_us | median; }
+whole_run() { awk -v what="$1" '$1 == what' "$work/whole-runs" | column_of wall_us | "${2:-quartile}"; }
 run_true=$(whole_run true)
 run_quartok=$(whole_run quartok)
 run_ncurses=$(whole_run ncurses)
+run_true_median=$(whole_run true median)
+run_quartok_median=$(whole_run quartok median)
 
 # ---- Start to first frame in a pseudo-terminal -----------------------------------
 starts=40
@@ -120,12 +125,14 @@ for ((i = 0; i < starts; i++)); do
     echo "ncurses $("$spawn" -p -K x -- "$ncurses_menu")")
 done >"$work/starts"
 grep -q 'status=[^0]' "$work/starts" && { echo "a start failed:" >&2; grep 'status=[^0]' "$work/starts" | head -3 >&2; exit 1; }
-start_of() { awk -v what="$1" '$1 == what' "$work/starts" | column_of "${2:-first_output_us}" | median; }
+start_of() { awk -v what="$1" '$1 == what' "$work/starts" | column_of "${2:-first_output_us}" | "${3:-quartile}"; }
 start_one_byte=$(start_of one_byte)
 start_quartok=$(start_of quartok)
 start_ncurses=$(start_of ncurses)
-first_frame_real=$(start_of quartok first_frame_bytes)
-first_frame_ncurses=$(start_of ncurses first_frame_bytes)
+start_one_byte_median=$(start_of one_byte first_output_us median)
+start_quartok_median=$(start_of quartok first_output_us median)
+first_frame_real=$(start_of quartok first_frame_bytes median)
+first_frame_ncurses=$(start_of ncurses first_frame_bytes median)
 
 # ---- Processor time while waiting ---------------------------------------------
 progress "processor time: 10 s at the main menu, then the level screen's pause (about 30 s)"
@@ -226,8 +233,8 @@ frame_row() { echo "$(whole "$1" bytes) B | least $(whole "$1" least) B | $(rati
 cat <<TABLE
 | What | QUARTOK | Reference (same run) | Ratio | Goal |
 |---|---|---|---|---|
-| Start to the first main-menu frame in a 25 x 80 pseudo-terminal (spawned directly), median of $starts | $(milliseconds "$start_quartok") | one-byte C program: $(milliseconds "$start_one_byte"); ncurses menu: $(milliseconds "$start_ncurses") ($(ratio "$start_ncurses" "$start_one_byte")) | $(ratio "$start_quartok" "$start_one_byte") | at most ×1.3 and ahead of ncurses: $(goal "$start_quartok" "$start_one_byte" "a <= 1.3 * b && a < $start_ncurses") |
-| Whole run \`printf '8x' \| quartok\`, no terminal, median of $runs | $(milliseconds "$run_quartok") | \`true\`: $(milliseconds "$run_true"); ncurses menu: $(milliseconds "$run_ncurses") | $(ratio "$run_quartok" "$run_true") | at most ×1.5: $(goal "$run_quartok" "$run_true" "a <= 1.5 * b") |
+| Start to the first main-menu frame in a 25 x 80 pseudo-terminal (spawned directly), lower quartile of $starts | $(milliseconds "$start_quartok") (median $(milliseconds "$start_quartok_median")) | one-byte C program: $(milliseconds "$start_one_byte") (median $(milliseconds "$start_one_byte_median")); ncurses menu: $(milliseconds "$start_ncurses") ($(ratio "$start_ncurses" "$start_one_byte")) | $(ratio "$start_quartok" "$start_one_byte") | at most ×1.3 and ahead of ncurses: $(goal "$start_quartok" "$start_one_byte" "a <= 1.3 * b && a < $start_ncurses") |
+| Whole run \`printf '8x' \| quartok\`, no terminal, lower quartile of $runs | $(milliseconds "$run_quartok") (median $(milliseconds "$run_quartok_median")) | \`true\`: $(milliseconds "$run_true") (median $(milliseconds "$run_true_median")); ncurses menu: $(milliseconds "$run_ncurses") | $(ratio "$run_quartok" "$run_true") | at most ×1.5: $(goal "$run_quartok" "$run_true" "a <= 1.5 * b") |
 | Peak resident memory (VmHWM), a whole session in a terminal ($session_length keys: build, sheet, save, load, sheet, quit; no printing) | $(kib "$peak_quartok") | ncurses menu at its menu: $(kib "$peak_ncurses"); one-byte C program: $(kib "$peak_one_byte") | $(ratio "$peak_quartok" "$peak_ncurses") | below ncurses and at most 2.5 MiB: $(goal "$peak_quartok" "$peak_ncurses" "a < b && a <= 2560") |
 | Bytes to the terminal: the first main-menu frame (the real binary: $first_frame_real B) | $first_bytes B | least $first_least B; ncurses menu: $first_frame_ncurses B | $(ratio "$first_bytes" "$first_least") | at most 200 B: $(goal "$first_bytes" 0 "a <= 200") |
 | Bytes to the terminal: a whole session ($(whole FrameWholeSession keys) keys, no save; the real binary: $session_real B) | $session_bytes B | least $session_least B | $(ratio "$session_bytes" "$session_least") | at most 5000 B: $(goal "$session_bytes" 0 "a <= 5000") |
@@ -246,6 +253,7 @@ cat <<TABLE
 TABLE
 echo
 echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)), load average $(cut -d' ' -f1-3 /proc/loadavg), $(df -T /tmp | awk 'NR == 2 { print $2 }') under /tmp; a ${build_type:-unknown} build, C++ runtime linked $([[ $static_runtime == ON ]] && echo in || echo shared)."
+echo "Timed runs: each program in turn, so that the machine's other load hits all alike; the lower quartile, since that load only ever adds. Peak memory: the median of 3 runs."
 echo "Least bytes: the printable characters that differ plus the cursor positioning that reaches them, blank runs to the end of a row or of the screen counted as one erase (colours, cursor hiding and shape not counted)."
 if [[ $library_build == debug ]]; then
   echo "The Google Benchmark library here is a debug build (Debian's libbenchmark): its own loop adds to the per-call times."
