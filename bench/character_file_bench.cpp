@@ -160,7 +160,7 @@ void BM_SaveBesideBareSystemCalls(benchmark::State& state) {
     return true;
   };
   try {
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
       const bool saveFirst = saves.size() % 2 == 0;
       const double first = saveFirst ? timed(realSave) : timed(bareSave);
       const double second = saveFirst ? timed(bareSave) : timed(realSave);

@@ -108,7 +108,12 @@ EraseColor eraseColorOfTerminal(const char* term, const std::vector<std::string>
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
   for (const std::string& directory : directories) {
     for (const std::string& letter : {std::string(1, name[0]), std::string(hex)}) {
-      const std::optional<std::string> entry = readStart(directory + "/" + letter + "/" + term);
+      std::string path = directory;
+      path += '/';
+      path += letter;
+      path += '/';
+      path += name;
+      const std::optional<std::string> entry = readStart(path);
       if (!entry) continue;
       const std::optional<bool> flag = backColorEraseFlag(*entry);
       if (flag) return *flag ? EraseColor::currentBackground : EraseColor::terminalDefault;
