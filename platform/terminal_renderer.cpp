@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -26,6 +27,19 @@ const std::array<std::string, 256>& glyphTexts() {
     return all;
   }();
   return texts;
+}
+
+// Printable ASCII is its own UTF-8; the table is built only for the rest.
+bool isAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+std::size_t glyphLength(unsigned char byte) { return isAscii(byte) ? 1 : glyphTexts()[byte].size(); }
+
+void appendGlyph(std::string& out, unsigned char byte) {
+  if (isAscii(byte)) {
+    out += static_cast<char>(byte);
+  } else {
+    out += glyphTexts()[byte];
+  }
 }
 
 inline bool isBlank(Cell cell) { return cell.character == ' ' || cell.character == 0; }
@@ -105,7 +119,6 @@ void TerminalRenderer::rewriteGap(std::string& out, const Screen& screen, int ro
   if (row != row_ || column_ == 0 || column <= column_) return;
   const int gap = column - column_;
   const std::size_t moveLength = gap == 1 ? 3 : 3 + std::to_string(gap).size();
-  const auto& glyphs = glyphTexts();
   std::size_t length = 0;
   for (int c = column_; c < column; ++c) {
     const Cell& cell = screen.at(row, c);
@@ -114,10 +127,10 @@ void TerminalRenderer::rewriteGap(std::string& out, const Screen& screen, int ro
                                                 attributeBackground(cell.attribute) == background_ &&
                                                 (attributeBlinks(cell.attribute) ? 1 : 0) == blink_;
     if (!drawnAlike) return;
-    length += glyphs[cell.character].size();
+    length += glyphLength(cell.character);
     if (length >= moveLength) return;
   }
-  for (int c = column_; c < column; ++c) out += glyphs[screen.at(row, c).character];
+  for (int c = column_; c < column; ++c) appendGlyph(out, screen.at(row, c).character);
   column_ = column;
 }
 
@@ -177,7 +190,10 @@ void TerminalRenderer::findChanges(const Screen& screen, int rows, int columns) 
     auto& line = changed_[static_cast<std::size_t>(row)];
     int first = 0;
     int last = 0;
-    for (int column = 1; column <= columns; ++column) {
+    // A row the same to the byte has no changes (its bits are not read).
+    const auto& cells = screen.cells[static_cast<std::size_t>(row - 1)];
+    const bool same = shown_ && std::memcmp(cells.data(), shown_->cells[static_cast<std::size_t>(row - 1)].data(), sizeof cells) == 0;
+    for (int column = 1; column <= columns && !same; ++column) {
       // No terminal contents known: a first frame on a terminal that
       // erased in a colour of its own.
       const bool differs = !shown_ || !looksSame(screen.at(row, column), shown_->at(row, column));
@@ -196,7 +212,6 @@ bool TerminalRenderer::changed(int row, int column) const {
 }
 
 void TerminalRenderer::drawCells(std::string& out, const Screen& screen, int row, int from, int to) {
-  const auto& glyphs = glyphTexts();
   from = std::max(from, firstChange_[static_cast<std::size_t>(row)]);
   to = std::min(to, lastChange_[static_cast<std::size_t>(row)]);
   for (int column = from; column <= to; ++column) {
@@ -205,7 +220,7 @@ void TerminalRenderer::drawCells(std::string& out, const Screen& screen, int row
     rewriteGap(out, screen, row, column);
     moveTo(out, row, column);
     setAttribute(out, cell.attribute, isBlank(cell));
-    out += glyphs[cell.character];
+    appendGlyph(out, cell.character);
     // At the right edge the cursor waits to wrap; only CR or a fresh
     // position may follow, so that nothing ever wraps or scrolls.
     column_ = column == size_.columns ? 0 : column_ + 1;
