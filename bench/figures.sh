@@ -132,6 +132,12 @@ start_ncurses=$(start_of ncurses)
 start_one_byte_median=$(start_of one_byte first_output_us median)
 start_quartok_median=$(start_of quartok first_output_us median)
 first_frame_real=$(start_of quartok first_frame_bytes median)
+# A loaded machine delays the terminal's delivery of every first byte by a
+# scheduler slice (several ms), whatever the program: then the start row
+# says nothing.
+if ((start_one_byte > 3000)); then
+  progress "warning: even the one-byte program took $(milliseconds "$start_one_byte") to its first byte: the machine is too busy for the start row"
+fi
 first_frame_ncurses=$(start_of ncurses first_frame_bytes median)
 
 # ---- Processor time while waiting ---------------------------------------------

@@ -103,11 +103,11 @@ EraseColor eraseColorOfTerminal(const char* term, const std::vector<std::string>
   const std::string_view name = term;
   if (isTmux(name)) return EraseColor::currentBackground;
   // Entries sit in a directory named by their first letter, or on some
-  // systems by its code in hexadecimal.
+  // systems by its code in hexadecimal; the letters are tried first.
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  for (const std::string& directory : directories) {
-    for (const std::string& letter : {std::string(1, name[0]), std::string(hex)}) {
+  for (const std::string& letter : {std::string(1, name[0]), std::string(hex)}) {
+    for (const std::string& directory : directories) {
       std::string path = directory;
       path += '/';
       path += letter;
