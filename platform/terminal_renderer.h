@@ -18,8 +18,8 @@ struct TerminalSize {
 
 // How a terminal colours the cells that erase-in-line and erase-in-display
 // blank: in the current background colour (back-colour erase, as xterm,
-// VTE, tmux, screen and the Linux console do), or in a default of its own
-// that the program cannot know.
+// VTE, tmux and the Linux console do), or in a default of its own that the
+// program cannot know.
 enum class EraseColor { currentBackground, terminalDefault };
 
 // The bytes that hand the terminal back to the user at the end: colours
