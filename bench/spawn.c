@@ -15,12 +15,14 @@
  *
  * Prints one line: first_output_us (from just before the fork to the first
  * byte of output in the terminal), first_frame_bytes, total_bytes, wall_us
- * (fork to exit), hwm_kib (VmHWM before -K; 0 when not read) and status.
+ * (fork to exit), hwm_kib (VmHWM before -K; 0 when not read) and status
+ * (-1 when the program was killed after 60 s in a terminal).
  * Built by bench/figures.sh. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -125,14 +127,23 @@ int main(int argc, char **argv) {
   long long firstOutput = -1;
   long firstFrameBytes = -1, totalBytes = 0, hwm = 0;
   int stage = 0; /* 0: first frame, 1: after -k, 2: after -K */
+  const long long giveUpAfterUs = 60 * 1000000LL;
+  int timedOut = 0;
   if (inTerminal) {
     char buffer[65536];
     for (;;) {
       struct pollfd ready = {master, POLLIN, 0};
-      const int waitMs = firstOutput < 0 || stage == 2 ? -1 : quietMs;
+      const long long left = (start + giveUpAfterUs - microseconds()) / 1000;
+      if (left <= 0) { /* a program that hangs must not hang the figures */
+        kill(child, SIGKILL);
+        timedOut = 1;
+        break;
+      }
+      const int waitMs = firstOutput < 0 || stage == 2 || left < quietMs ? (int)left : quietMs;
       const int count = poll(&ready, 1, waitMs);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) fail("poll");
+      if (count == 0 && waitMs != quietMs) continue; /* the time limit, checked above */
       if (count == 0) { /* quiet: the next stage */
         if (stage == 0) {
           firstFrameBytes = totalBytes;
@@ -159,6 +170,6 @@ int main(int argc, char **argv) {
   if (firstFrameBytes < 0) firstFrameBytes = totalBytes;
   printf("first_output_us=%lld first_frame_bytes=%ld total_bytes=%ld wall_us=%lld hwm_kib=%ld status=%d\n",
          firstOutput, firstFrameBytes, totalBytes, wall, hwm,
-         WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+         timedOut ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
   return 0;
 }
