@@ -14,8 +14,8 @@ void abilityMenu() {
   printLine("2) RANDOM GENERATE ATRIBUTES");
   // There is no way back from here: every other key is ignored.
   for (;;) {
-    readMenuKey();
-    if (menuChoice == 1) return ownScoresMenu();
-    if (menuChoice == 2) return rollAbilities();
+    int choice = readMenuKey();
+    if (choice == 1) return ownScoresMenu();
+    if (choice == 2) return rollAbilities();
   }
 }

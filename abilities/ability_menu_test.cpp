@@ -15,13 +15,14 @@ namespace {
 
 class AbilityMenuTest : public ScreenTest {
  protected:
+  // Each case starts in the colour the main menu leaves set.
   void SetUp() override {
     ScreenTest::SetUp();
-    setColor(15);  // as the main menu leaves it
+    setColor(15);
   }
   void restart() {
-    headless = HeadlessPlatform();
-    SetUp();
+    reset();
+    setColor(15);
   }
   // The screens at the waits that read the first key of a line entry
   // whose title row reads `title`, and whose prompt row is still empty.
@@ -34,17 +35,6 @@ class AbilityMenuTest : public ScreenTest {
   }
 };
 
-const std::vector<std::string> choiceRows = {"1) INPUT YOUR OWN ATRIBUTES", "2) RANDOM GENERATE ATRIBUTES"};
-const std::vector<std::string> ownScoresRows = {"",
-                                                "1) STRENGTH",
-                                                "2) INTELEGENCE",
-                                                "3) WISDOM",
-                                                "4) DEXTERITY",
-                                                "5) CONSTITUTION",
-                                                "6) CHARISMA",
-                                                "7) RETURN TO MAIN MENU",
-                                                "",
-                                                "CHOSE:"};
 const char* const warningText = "ABILITY SCORES CANNOT BE THAT HIGH!!";
 
 TEST_F(AbilityMenuTest, ChoiceScreenIgnoresEveryKeyButOneAndTwo) {
@@ -53,7 +43,7 @@ TEST_F(AbilityMenuTest, ChoiceScreenIgnoresEveryKeyButOneAndTwo) {
   EXPECT_TRUE(run(abilityMenu).keysExhausted);
   ASSERT_EQ(headless.waits.size(), 13u);
   for (const Screen& screen : headless.waits) {
-    EXPECT_TRUE(screenShows(screen, choiceRows));
+    EXPECT_TRUE(screenShows(screen, abilityChoiceRows));
     EXPECT_TRUE(cursorAt(screen, 3, 1));
   }
 }

@@ -20,11 +20,11 @@ void ownScoresMenu() {
     moveCursor(10, 1);
     // "CHOSE:" is the program's own spelling and stays.
     printLine("CHOSE:");
-    readMenuKey();
-    if (menuChoice == returnKey) return;
+    int choice = readMenuKey();
+    if (choice == returnKey) return;
     // Keys that choose nothing redraw the menu.
     for (const ScoreEntry& entry : scoreEntries) {
-      if (menuChoice == static_cast<Number>(entry.key)) enterScore(entry);
+      if (choice == entry.key) enterScore(entry);
     }
   }
 }

@@ -14,17 +14,7 @@
 
 namespace {
 
-class RollAbilitiesTest : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    rollSet = {};
-  }
-  void restart() {
-    headless = HeadlessPlatform();
-    SetUp();
-  }
-};
+class RollAbilitiesTest : public ScreenTest {};
 
 using Six = std::array<Number, 6>;
 
@@ -63,7 +53,7 @@ TEST_F(RollAbilitiesTest, ShowsTheSetAndWaitsUnderTheAcceptLine) {
 
 TEST_F(RollAbilitiesTest, AcceptWritesTheSixFieldsAndNothingElse) {
   for (const char* key : {"A", "a"}) {
-    restart();
+    reset();
     record.name = "BOB";
     record.level = 2;
     headless.type(key);
@@ -84,7 +74,7 @@ TEST_F(RollAbilitiesTest, AcceptWritesTheSixFieldsAndNothingElse) {
 TEST_F(RollAbilitiesTest, EveryOtherKeyRerollsContinuingTheSequence) {
   const std::vector<KeyText> rerollKeys = {"1", "\r", "\x1b", "b", " ", "@", extendedKey(59), extendedKey(72)};
   for (const KeyText& key : rerollKeys) {
-    restart();
+    reset();
     headless.press(key);
     headless.type("A");
     ASSERT_TRUE(run(rollAbilities).returned);
@@ -120,7 +110,7 @@ TEST_F(RollAbilitiesTest, ExceptionalStrengthAfterAcceptance) {
       {"xxA", 18, 10, 20},
   };
   for (const Case& c : cases) {
-    restart();
+    reset();
     record.exceptionalStrength = 55;
     randomGenerator.state = 72;
     headless.type(c.keys);

@@ -19,7 +19,8 @@
 #include "files/character_file_format.h"
 #include "files/file_path.h"
 #include "files/open_character_file.h"
-#include "platform/headless_platform.h"
+#include "platform/posix_file_system.h"
+#include "testing/headless_platform.h"
 #include "shell/character_record.h"
 #include "testing/tavin_character.h"
 
@@ -36,9 +37,11 @@ class InFreshDirectory {
       std::filesystem::current_path(path_);
     }
     setPlatform(&headless_);
+    setFileSystem(&posixFileSystem());
   }
   ~InFreshDirectory() {
     setPlatform(nullptr);
+    setFileSystem(nullptr);
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);

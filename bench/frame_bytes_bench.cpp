@@ -67,6 +67,7 @@ class RecordingPlatform final : public Platform {
   bool inputIsConsole() override { return true; }
   bool outputIsConsole() override { return true; }
   void writeStandardOutput(std::string_view) override {}
+  void leaveMessage(std::string_view) override {}
   [[noreturn]] void exitProgram(int) override { throw ProgramEnded{}; }
 
  private:

@@ -8,6 +8,7 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal_renderer.h"
 #include "shell/console.h"
+#include "testing/expected_screens.h"
 
 namespace {
 
@@ -37,13 +38,10 @@ void SnprintfInteger(benchmark::State& state) {
 Screen mainMenuScreen() {
   setColor(15);
   clearScreen();
-  for (const char* line : {"MAIN MENU", "", "1) ABILITY SCORE", "2) RACE, CLASS", "3) LEVEL, HIT POINTS",
-                           "4) WEAPONS & ARMOR", "5) DISPLAY CHARACTER", "6) PRINT CHARACTER",
-                           "7) LOAD/SAVE CHARACTER", "8) QUIT"}) {
-    printLine(line);
-  }
-  moveCursor(12, 1);
-  printText("WHICH:");
+  // The menu's rows as the main menu prints them: the last one without a
+  // line end, where the key is read.
+  for (std::size_t row = 0; row + 1 < mainMenuRows.size(); ++row) printLine(mainMenuRows[row]);
+  printText(mainMenuRows.back());
   return console.screen;
 }
 

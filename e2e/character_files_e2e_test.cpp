@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "testing/run_process.h"
 #include "e2e/tmux_terminal.h"
+#include "testing/expected_screens.h"
+#include "testing/run_process.h"
 #include "testing/test_files.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(CharacterFilesScripted, SavingBeforeANameIsGivenIsABadFileName) {
   options.workingDirectory = directory.path();
   ProcessRun run = runWithoutTerminal("71", options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.standardOutput, "\r\nBad file name in module QUARTOK  at address 7000:0010\r\n");
+  EXPECT_EQ(run.standardOutput, redirectedReport("Bad file name", "7000:0010"));
   EXPECT_TRUE(directoryEntries(directory.path()).empty());
 }
 
@@ -89,27 +90,9 @@ TEST(CharacterFilesInTerminal, LoadingTavinAndShowingTheSheet) {
   terminal.sendText("5");
   ASSERT_TRUE(terminal.waitForText("PRESS RETURN TO CONTINUE"));
 
-  const std::vector<std::string> sheet = {
-      "THIS IS YOUR CHARARTER",
-      "TAVIN",
-      "STRENGTH 18 / 76                       RACE HALF-ELF",
-      "INTELLEGENCE 12                   CLASS RANGER",
-      "WISDOM 9                         AC= 5",
-      "DEXTERITY 15",
-      "CONSTITUTION 16",
-      "CHARISMA 8",
-      "HIT POINTS 27",
-      "LEVEL 3",
-      "",
-      "ARMOR: CHAIN MAIL",
-      "WEAPON: LONGSWORD",
-      "",
-      "PRESS RETURN TO CONTINUE",
-      "?",
-  };
   TerminalScreen screen = terminal.screen();
-  for (std::size_t i = 0; i < sheet.size(); ++i) {
-    EXPECT_EQ(screen.rowText(static_cast<int>(i) + 1), sheet[i]) << "row " << i + 1;
+  for (std::size_t i = 0; i < tavinSheetRows.size(); ++i) {
+    EXPECT_EQ(screen.rowText(static_cast<int>(i) + 1), tavinSheetRows[i]) << "row " << i + 1;
   }
   EXPECT_EQ(screen.pcColorAt(1, 1), 15);
   EXPECT_FALSE(screen.blinksAt(1, 1));
@@ -133,21 +116,22 @@ TEST(CharacterFilesInTerminal, AFailedLoadReportsBelowTheTypedLine) {
   ASSERT_TRUE(terminal.waitForText("INPUT NAME OF PREVIOUS CHARACTER"));
   terminal.sendText("NOBODY");
   terminal.sendKey("Enter");
-  ASSERT_TRUE(terminal.waitForText("Hit any key to return to system"));
+  ASSERT_TRUE(terminal.waitForText(hitAnyKeyLine));
   TerminalScreen screen = terminal.screen();
-  EXPECT_EQ(screen.rowText(1), "1) SAVE CHARACTER");
+  EXPECT_EQ(screen.rowText(1), loadSaveRows[0]);
   EXPECT_EQ(screen.rowText(13), "? NOBODY");
   EXPECT_EQ(screen.rowText(14), "");
-  EXPECT_EQ(screen.rowText(15), "File not found in module QUARTOK  at address 7000:0040");
+  EXPECT_EQ(screen.rowText(15), reportText("File not found", "7000:0040"));
   EXPECT_EQ(screen.rowText(16), "");
-  EXPECT_EQ(screen.rowText(17), "Hit any key to return to system");
-  // Keys typed during the report's short delay are discarded; keep typing.
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
-    terminal.sendText("x");
-    status = terminal.waitForExit(std::chrono::milliseconds(500));
-  }
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(screen.rowText(17), hitAnyKeyLine);
+  EXPECT_FALSE(screen.cursorVisible);
+  EXPECT_EQ(screen.cursorRow, 17);
+  EXPECT_EQ(screen.cursorColumn, 32);
+  // Keys typed during the report's short delay are discarded: the key goes
+  // once the report waits for it.
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  terminal.sendText("x");
+  EXPECT_EQ(terminal.waitForExit(), 1);
 }
 
 }  // namespace

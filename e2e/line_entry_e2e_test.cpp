@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/tmux_terminal.h"
+#include "testing/expected_screens.h"
 
 namespace {
 
@@ -33,18 +34,16 @@ TEST(LineEntryInTerminal, CtrlCBreaksOffAfterTheTypedTextAndEndsWith130) {
   terminal.sendText("SIR ROBIN");
   terminal.sendKey("Home");  // the break moves to the end of the text first
   terminal.sendKey("C-c");
-  ASSERT_TRUE(terminal.waitForText("Hit any key to return to system"));
+  ASSERT_TRUE(terminal.waitForText(hitAnyKeyLine));
   TerminalScreen screen = terminal.screen();
   EXPECT_EQ(screen.rowText(2), "? SIR ROBIN*Break*");
-  EXPECT_EQ(screen.rowText(3), "Hit any key to return to system");
-  // Keys that arrive before the report's short moment are discarded, so
-  // press until one is taken.
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 50 && !status; ++attempt) {
-    terminal.sendText("x");
-    status = terminal.waitForExit(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(status, 130);
+  EXPECT_EQ(screen.rowText(3), hitAnyKeyLine);
+  EXPECT_FALSE(screen.cursorVisible);
+  // Keys that arrive before the report's short moment are discarded: the
+  // key goes once the report waits for it.
+  ASSERT_TRUE(terminal.waitForKeyWait());
+  terminal.sendText("x");
+  EXPECT_EQ(terminal.waitForExit(), 130);
   EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
   EXPECT_EQ(terminal.screen().rowText(2), "? SIR ROBIN*Break*");
 }

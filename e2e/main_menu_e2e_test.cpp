@@ -10,21 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "testing/run_process.h"
 #include "e2e/tmux_terminal.h"
+#include "testing/expected_screens.h"
+#include "testing/run_process.h"
 
 namespace {
 
-const std::vector<std::string> mainMenuRows = {
-    "MAIN MENU",          "",
-    "1) ABILITY SCORE",   "2) RACE, CLASS",
-    "3) LEVEL, HIT POINTS", "4) WEAPONS & ARMOR",
-    "5) DISPLAY CHARACTER", "6) PRINT CHARACTER",
-    "7) LOAD/SAVE CHARACTER", "8) QUIT",
-    "",                   "WHICH:",
-};
-
-const std::string inputPastEndReport = "\r\nInput past end of file in module QUARTOK  at address 1000:0010\r\n";
+const std::string inputPastEndReport = redirectedReport("Input past end of file", "1000:0010");
 
 bool showsMainMenu(const TerminalScreen& screen) {
   for (std::size_t i = 0; i < mainMenuRows.size(); ++i) {
@@ -63,18 +55,31 @@ TEST(MainMenuInTerminal, ShowsTheMenuInBrightWhite) {
   expectMainMenu(terminal.screen());
 }
 
+// Types `strayText`, sends `strayKeys` (tmux key names), then 8, and waits
+// for the quit screen. Keys are read in order, so once the quit screen
+// shows, every stray key has been read; each screen seen until then must
+// be the one before them. Whether any was not.
+bool strayKeysChangedTheScreen(TmuxTerminal& terminal, const std::string& strayText,
+                               const std::vector<std::string>& strayKeys) {
+  const TerminalScreen before = terminal.screen();
+  terminal.sendText(strayText);
+  for (const std::string& key : strayKeys) terminal.sendKey(key);
+  terminal.sendText("8");
+  bool changed = false;
+  EXPECT_TRUE(terminal.waitUntil([&](const TerminalScreen& screen) {
+    if (screen.text().find("PROGRAM TERMINATED") != std::string::npos) return true;
+    changed = changed || screen.text() != before.text() || screen.cursorVisible != before.cursorVisible;
+    return false;
+  })) << terminal.screen().text();
+  return changed;
+}
+
 TEST(MainMenuInTerminal, KeysThatChooseNothingChangeNothing) {
   TmuxTerminal terminal;
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu));
-  const std::string before = terminal.screen().text();
-  terminal.sendText("9a Z&-");
-  for (const char* key : {"F1", "Escape", "Enter", "Up", "PageDown", "BSpace", "C-c", "M-a", "F12"}) terminal.sendKey(key);
-  // Nothing may change however long one looks; then 8 still quits.
-  EXPECT_FALSE(terminal.waitUntil([&](const TerminalScreen& screen) { return screen.text() != before; },
-                                  std::chrono::milliseconds(500)));
   expectMainMenu(terminal.screen());
-  terminal.sendText("8");
-  EXPECT_TRUE(terminal.waitForText("PROGRAM TERMINATED"));
+  EXPECT_FALSE(strayKeysChangedTheScreen(terminal, "9a Z&-",
+                                         {"F1", "Escape", "Enter", "Up", "PageDown", "BSpace", "C-c", "M-a", "F12"}));
 }
 
 TEST(MainMenuInTerminal, QuitScreenThenOneKeyEndsWithABlankScreen) {
@@ -120,29 +125,17 @@ TEST_P(KilledInTerminal, RestoresTheTerminalAndEndsWith128PlusTheSignal) {
   EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
   TerminalScreen after = terminal.screen();
   EXPECT_TRUE(after.cursorVisible);
-  EXPECT_EQ(after.rowText(1), "MAIN MENU") << "what the program showed stays";
+  EXPECT_EQ(after.rowText(1), mainMenuRows[0]) << "what the program showed stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, KilledInTerminal,
                          testing::Values(KillCase{SIGTERM, 143}, KillCase{SIGHUP, 129}, KillCase{SIGQUIT, 131}));
 
-// The state letter of a process in /proc/<pid>/stat ('T' when stopped).
-char processState(int pid) {
-  FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-  if (stat == nullptr) return '?';
-  char state = '?';
-  if (std::fscanf(stat, "%*d (%*[^)]) %c", &state) != 1) state = '?';
-  std::fclose(stat);
-  return state;
-}
-
 TEST(MainMenuInTerminal, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   TmuxTerminal terminal;
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu));
-  const int pid = terminal.programPid();
   terminal.sendSignal(SIGTSTP);
-  for (int tries = 0; tries < 500 && processState(pid) != 'T'; ++tries) usleep(10000);
-  ASSERT_EQ(processState(pid), 'T');
+  ASSERT_TRUE(terminal.waitForProgramState('T'));
   EXPECT_EQ(terminal.terminalSettingsNow(), terminal.terminalSettingsBefore());
   EXPECT_TRUE(terminal.screen().cursorVisible);
 
@@ -177,10 +170,7 @@ TEST(MainMenuInTerminal, WorksOnA24RowTerminal) {
   options.rows = 24;
   TmuxTerminal terminal(options);
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
-  terminal.sendText("9x");
-  EXPECT_FALSE(terminal.waitUntil([](const TerminalScreen& screen) { return !showsMainMenu(screen); },
-                                  std::chrono::milliseconds(300)));
-  terminal.sendText("8");
+  EXPECT_FALSE(strayKeysChangedTheScreen(terminal, "9x", {}));
   ASSERT_TRUE(terminal.waitForText("PRESS ANY KEY"));
   TerminalScreen quit = terminal.screen();
   expectBlinkingText(quit, 1, 32, "PROGRAM TERMINATED", 14);
@@ -195,7 +185,7 @@ TEST(MainMenuInTerminal, ResizeRedrawsTheWholeScreen) {
   TmuxTerminal terminal;
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu));
   terminal.resize(80, 8);
-  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return screen.rows == 8 && screen.rowText(1) == "MAIN MENU"; }))
+  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return screen.rows == 8 && screen.rowText(1) == mainMenuRows[0]; }))
       << terminal.screen().text();
   terminal.resize(80, 25);
   ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();

@@ -164,6 +164,18 @@ std::string TerminalScreen::text() const {
   return all;
 }
 
+bool TerminalScreen::shows(const std::vector<std::string>& expected) const {
+  for (int row = 1; row <= rows; ++row) {
+    const std::size_t index = static_cast<std::size_t>(row - 1);
+    if (rowText(row) != (index < expected.size() ? expected[index] : "")) return false;
+  }
+  return true;
+}
+
+std::function<bool(const TerminalScreen&)> showing(const std::vector<std::string>& rows) {
+  return [rows](const TerminalScreen& screen) { return screen.shows(rows); };
+}
+
 int TerminalScreen::pcColorAt(int row, int column) const {
   const int ansi = at(row, column).foreground;
   for (int pc = 0; pc < 16; ++pc) {
@@ -200,6 +212,7 @@ TmuxTerminal::TmuxTerminal(const TmuxOptions& options) : socket_(uniqueSocketNam
   program += quoted(options.program);
   if (!options.standardInput.empty()) program += " < " + quoted(options.standardInput);
   if (!options.standardOutput.empty()) program += " > " + quoted(options.standardOutput);
+  if (!options.standardError.empty()) program += " 2> " + quoted(options.standardError);
   std::ofstream script(control + "/run.sh");
   script << "cd " << quoted(directory_) << " || exit 99\n"
          << "stty -g > " << quoted(control + "/stty-before") << " 2>/dev/null\n"
@@ -258,38 +271,74 @@ TerminalScreen TmuxTerminal::screen() {
 }
 
 bool TmuxTerminal::waitUntil(const std::function<bool(const TerminalScreen&)>& condition, std::chrono::milliseconds timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  for (;;) {
-    if (condition(screen())) return true;
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(pollInterval);
-  }
+  return waitFor([&] { return condition(screen()); }, timeout);
 }
 
 bool TmuxTerminal::waitForText(std::string_view text, std::chrono::milliseconds timeout) {
   return waitUntil([text](const TerminalScreen& shown) { return shown.text().find(text) != std::string::npos; }, timeout);
 }
 
-std::optional<int> TmuxTerminal::waitForExit(std::chrono::milliseconds timeout) {
+bool TmuxTerminal::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const Clock::time_point deadline = Clock::now() + timeout;
   for (;;) {
-    if (std::optional<std::string> status = readFile(controlDirectory_.path() + "/status")) return std::stoi(*status);
-    if (Clock::now() >= deadline) return std::nullopt;
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(pollInterval);
   }
+}
+
+std::optional<int> TmuxTerminal::waitForExit(std::chrono::milliseconds timeout) {
+  std::optional<int> status;
+  waitFor(
+      [&] {
+        if (std::optional<std::string> written = readFile(controlDirectory_.path() + "/status")) status = std::stoi(*written);
+        return status.has_value();
+      },
+      timeout);
+  return status;
 }
 
 int TmuxTerminal::programPid(std::chrono::milliseconds timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  for (;;) {
-    std::optional<std::string> pid = readFile(controlDirectory_.path() + "/pid");
-    if (pid && !pid->empty() && pid->back() == '\n') return std::stoi(*pid);
-    if (Clock::now() >= deadline) throw std::runtime_error("the program did not start");
-    std::this_thread::sleep_for(pollInterval);
-  }
+  int pid = -1;
+  const bool started = waitFor(
+      [&] {
+        std::optional<std::string> written = readFile(controlDirectory_.path() + "/pid");
+        if (written && !written->empty() && written->back() == '\n') pid = std::stoi(*written);
+        return pid > 0;
+      },
+      timeout);
+  if (!started) throw std::runtime_error("the program did not start");
+  return pid;
 }
 
 void TmuxTerminal::sendSignal(int signalNumber) { kill(programPid(), signalNumber); }
+
+bool TmuxTerminal::waitForProgramState(char state, std::chrono::milliseconds timeout) {
+  const std::string stat = "/proc/" + std::to_string(programPid(timeout)) + "/stat";
+  return waitFor(
+      [&] {
+        // "pid (name) state ...": the name may hold blanks and parentheses.
+        const std::string text = readFile(stat).value_or("");
+        const std::size_t nameEnd = text.rfind(')');
+        return nameEnd != std::string::npos && nameEnd + 2 < text.size() && text[nameEnd + 2] == state;
+      },
+      timeout);
+}
+
+bool TmuxTerminal::waitForKeyWait(std::chrono::milliseconds timeout) {
+  const std::string syscall = "/proc/" + std::to_string(programPid(timeout)) + "/syscall";
+  return waitFor(
+      [&] {
+        // A blocked process shows its system call's number and arguments:
+        // poll(fds, nfds, timeout) is call 7 on x86-64, and a timeout of -1 reads
+        // 0xffffffff; a running one shows "running".
+        std::istringstream call(readFile(syscall).value_or(""));
+        std::string number, fds, count, wait;
+        call >> number >> fds >> count >> wait;
+        return number == "7" && wait == "0xffffffff";
+      },
+      timeout);
+}
 
 std::string TmuxTerminal::terminalSettingsBefore() const {
   return readFile(controlDirectory_.path() + "/stty-before").value_or("");

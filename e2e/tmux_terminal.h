@@ -9,6 +9,7 @@
 //   terminal.sendText("8");                  // typed characters
 //   terminal.sendKey("F1");                  // a tmux key name: Enter, Escape, BSpace, Up, F1, C-c, M-a ...
 //   terminal.sendBytes("\x1b[A");            // raw bytes, as a terminal would send them
+//   ASSERT_TRUE(terminal.waitForKeyWait());  // the program blocks in its key read
 //   EXPECT_EQ(terminal.waitForExit(), 0);    // the exit status
 //
 // Escape is a lone ESC byte, which the program takes as the Escape key only
@@ -58,7 +59,13 @@ struct TerminalScreen {
   // The PC colour number (0 to 15) of a cell's foreground, -1 for the default.
   int pcColorAt(int row, int column) const;
   bool blinksAt(int row, int column) const { return at(row, column).blink; }
+  // Rows 1 to rows.size() read `rows` (trailing blanks ignored) and every
+  // row after them is blank.
+  bool shows(const std::vector<std::string>& expected) const;
 };
+
+// A wait condition: the screen shows exactly these rows.
+std::function<bool(const TerminalScreen&)> showing(const std::vector<std::string>& rows);
 
 struct TmuxOptions {
   int columns = 80;
@@ -68,6 +75,7 @@ struct TmuxOptions {
   std::vector<std::string> environment;  // "NAME=value" for the program
   std::string standardInput;             // a file for standard input; empty: the terminal
   std::string standardOutput;            // a file for standard output; empty: the terminal
+  std::string standardError;             // a file for standard error; empty: the terminal
 };
 
 class TmuxTerminal {
@@ -96,6 +104,14 @@ class TmuxTerminal {
   // The process id of the program (the same process from start to end).
   int programPid(std::chrono::milliseconds timeout = defaultTimeout);
   void sendSignal(int signalNumber);
+  // Waits until the program's state letter in /proc/PID/stat is `state`
+  // ('T' when stopped, 'S' when asleep).
+  bool waitForProgramState(char state, std::chrono::milliseconds timeout = defaultTimeout);
+  // Waits until the program sleeps in a key wait: blocked in poll(2) with
+  // no timeout. Its pauses, the fatal report's short moment before it
+  // takes keys, and the Escape timeout all poll with a timeout, so a key
+  // sent after this is read by the wait the screen asks for.
+  bool waitForKeyWait(std::chrono::milliseconds timeout = defaultTimeout);
 
   // `stty -g` of the pane's terminal just before the program started and
   // just after it ended (after waitForExit).
@@ -115,4 +131,5 @@ class TmuxTerminal {
   TemporaryDirectory controlDirectory_;  // the wrapper script and the files it writes
 
   std::string tmux(const std::vector<std::string>& arguments);
+  bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 };

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "testing/run_process.h"
 #include "e2e/tmux_terminal.h"
-#include "shell/call_sites.h"
 #include "shell/fatal_error.h"
+#include "testing/expected_screens.h"
 #include "testing/memcheck.h"
+#include "testing/run_process.h"
 #include "testing/test_files.h"
 
 namespace {
@@ -41,8 +41,6 @@ bool isWholeNumberLine(const std::string& line, int low, int high) {
   const int value = std::stoi(digits);
   return value >= low && value <= high;
 }
-
-std::string report(FatalError error, CallSite site) { return "\r\n" + reportLine(error, site) + "\r\n"; }
 
 class MemcheckedProgram : public testing::Test {
  protected:
@@ -172,15 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, MemcheckedEnding,
     testing::Values(
         Ending{"LoadOfAMissingFile", "72NOBODY\r", nullptr, 0, fatalExitStatus,
-               report(FatalError::fileNotFound, callSites::fileOpenLoad)},
+               redirectedReport("File not found", "7000:0040")},
         Ending{"LoadOfAShortFile", "72TAVIN\r", "TAVIN.PLR", 14, fatalExitStatus,
-               report(FatalError::inputPastEndOfFile, callSites::numberField)},
+               redirectedReport("Input past end of file", "7000:0090")},
         Ending{"SaveWithoutAName", "71", nullptr, 0, fatalExitStatus,
-               report(FatalError::badFileName, callSites::fileNameSave)},
+               redirectedReport("Bad file name", "7000:0010")},
         Ending{"KeysRunOutAtAMenu", "12A4", nullptr, 0, fatalExitStatus,
-               report(FatalError::inputPastEndOfFile, callSites::keyWait)},
+               redirectedReport("Input past end of file", "1000:0010")},
         Ending{"KeysRunOutInALine", "5HERO", nullptr, 0, fatalExitStatus,
-               report(FatalError::inputPastEndOfFile, callSites::lineEntry)},
+               redirectedReport("Input past end of file", "1000:0020")},
         Ending{"BreakInTheLevel", "2213" "312\x03", nullptr, 0, breakExitStatus, ""},
         Ending{"BreakAfterALoad", "72TAVIN\r" "5\x03", "TAVIN.PLR", 15, breakExitStatus, ""}),
     [](const testing::TestParamInfo<Ending>& param) { return std::string(param.param.name); });

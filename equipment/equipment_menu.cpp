@@ -11,15 +11,9 @@ void equipmentMenu() {
     printLine("1) WEAPONS");
     printLine("2) ARMOR");
     printLine("3) RETURN TO MAIN MENU");
-    readMenuKey();
-    // The selection screens read their own key into menuChoice: a choice
-    // made with key 3 (war hammer, ring mail) must not read as "return".
-    if (menuChoice == 1) {
-      weaponMenu();
-    } else if (menuChoice == 2) {
-      armorMenu();
-    } else if (menuChoice == 3) {
-      return;
-    }
+    int choice = readMenuKey();
+    if (choice == 1) weaponMenu();
+    if (choice == 2) armorMenu();
+    if (choice == 3) return;
   }
 }

@@ -13,21 +13,7 @@
 
 namespace {
 
-class EquipmentMenuTest : public ScreenTest {
- protected:
-  // A fresh record, console and key script for the next case of a table.
-  void restart() {
-    headless = HeadlessPlatform();
-    SetUp();
-  }
-};
-
-const std::vector<std::string> equipmentRows = {"1) WEAPONS", "2) ARMOR", "3) RETURN TO MAIN MENU"};
-const std::vector<std::string> weaponRows = {"WEAPONS SELECTION", "", "1) MACE", "2) BATTLE AXE", "3) WAR HAMMER",
-                                             "4) DAGGER", "5) SHORT SWORD", "6) LONGSWORD", "7) BROADSWORD",
-                                             "8) BASTARD SWORD", "9) TWO-HANDED SWORD"};
-const std::vector<std::string> armorRows = {"ARMOR SELECTION", "", "1) LEATHER", "2) CHAIN MAIL", "3) RING MAIL",
-                                            "4) PARTIAL PLATE MAIL", "5) FULL PLATE MAIL"};
+class EquipmentMenuTest : public ScreenTest {};
 
 // Keys that are no digit at all.
 const std::vector<KeyText> nonDigitKeys = {"a", " ", "\r", "\x1b", "&", extendedKey(59), extendedKey(72)};
@@ -60,7 +46,7 @@ TEST_F(EquipmentMenuTest, KeysThatChooseNothingRedrawTheSameScreen) {
       {"armour", armorMenu, armorRows, {"0", "6", "7", "8", "9"}},
   };
   for (const Case& c : cases) {
-    restart();
+    reset();
     std::vector<KeyText> keys = c.strayDigits;
     keys.insert(keys.end(), nonDigitKeys.begin(), nonDigitKeys.end());
     for (const KeyText& key : keys) headless.press(key);
@@ -74,7 +60,7 @@ TEST_F(EquipmentMenuTest, KeysThatChooseNothingRedrawTheSameScreen) {
 
 TEST_F(EquipmentMenuTest, EveryWeaponKeyStoresItsNameAndNothingElse) {
   for (const WeaponChoice& weapon : weaponChoices) {
-    restart();
+    reset();
     record.armorName = "RING MAIL";
     record.armorClass = 7;
     headless.type(std::to_string(weapon.key));
@@ -95,7 +81,7 @@ TEST_F(EquipmentMenuTest, EveryArmourKeyStoresNameAndClassAndLeavesTheWeapon) {
   const Expected expected[] = {{"LEATHER", 8}, {"CHAIN MAIL", 5}, {"RING MAIL", 7}, {"PARTIAL PLATE MAIL", 3},
                                {"FULL PLATE MAIL", 1}};
   for (int key = 1; key <= 5; ++key) {
-    restart();
+    reset();
     record.weaponName = "DAGGER";
     headless.type(std::to_string(key));
     ASSERT_TRUE(run(armorMenu).returned);
@@ -123,7 +109,7 @@ TEST_F(EquipmentMenuTest, KeyRunsThroughTheMenuLoop) {
       {"233", "", "RING MAIL", 7, 3},
   };
   for (const Case& c : cases) {
-    restart();
+    reset();
     headless.type(c.keys);
     ASSERT_TRUE(run(equipmentMenu).returned) << c.keys;
     EXPECT_EQ(record.weaponName, c.weapon) << c.keys;

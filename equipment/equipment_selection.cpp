@@ -15,9 +15,9 @@ const typename Choices::value_type& chooseFrom(std::string_view title, const Cho
     printLine(title);
     printLine("");
     for (const auto& choice : choices) printLine(choice.menuLine);
-    readMenuKey();
+    int key = readMenuKey();
     for (const auto& choice : choices) {
-      if (menuChoice == static_cast<Number>(choice.key)) return choice;
+      if (key == choice.key) return choice;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "files/character_file_format.h"
 
 #include <array>
+#include <new>
 
 #include "shell/call_sites.h"
 #include "shell/fatal_error.h"
@@ -67,21 +68,28 @@ void skipToNextField(CharacterFile& file) {
   file.pushBack(static_cast<unsigned char>(byte));
 }
 
-std::string trimmedField(const std::string& text) {
+// Trimmed where it stands: a field can be as large as the file, and a
+// second copy of it would need as much memory again.
+void trimField(std::string& text) {
   std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, first);
 }
 
-}  // namespace
-
+// Whether a text field is written inside double quotes: when written as
+// it stands it would not read back as itself, and quotes can hold it.
 bool needsQuotes(std::string_view text) {
   if (text.empty() || text.find('"') != std::string_view::npos) return false;
   if (text.find_first_of(",\r\n") != std::string_view::npos) return true;
   char first = text.front();
   return first == ' ' || first == '\t' || text.back() == ' ';
 }
+
+}  // namespace
 
 void writeCharacterFile(const CharacterRecord& character, CharacterFile& file) {
   for (const FileLine& line : fileLines) {
@@ -100,12 +108,17 @@ void writeCharacterFile(const CharacterRecord& character, CharacterFile& file) {
 }
 
 void readCharacterFile(CharacterFile& file, CharacterRecord& character) {
-  for (const FileLine& line : fileLines) {
-    if (line.text != nullptr) {
-      character.*line.text = readTextField(file);
-    } else {
-      character.*line.number = readNumberField(file);
+  try {
+    for (const FileLine& line : fileLines) {
+      if (line.text != nullptr) {
+        character.*line.text = readTextField(file);
+      } else {
+        character.*line.number = readNumberField(file);
+      }
     }
+  } catch (const std::bad_alloc&) {
+    // A text field larger than the memory the program may use.
+    reportFatalError(FatalError::overflow, callSites::fileRead);
   }
 }
 
@@ -146,7 +159,8 @@ std::string readTextField(CharacterFile& file) {
     text += static_cast<char>(byte);
   }
   if (byte == carriageReturn) takeLineFeed(file);
-  return trimmedField(text);
+  trimField(text);
+  return text;
 }
 
 Number readNumberField(CharacterFile& file) {

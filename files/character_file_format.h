@@ -17,7 +17,3 @@ void readCharacterFile(CharacterFile& file, CharacterRecord& character);
 
 std::string readTextField(CharacterFile& file);
 Number readNumberField(CharacterFile& file);
-
-// Whether a text field is written inside double quotes: when written as
-// it stands it would not read back as itself, and quotes can hold it.
-bool needsQuotes(std::string_view text);

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "files/character_file_format.h"
+#include "testing/expected_screens.h"
 #include "testing/screen_testing.h"
 #include "testing/tavin_character.h"
 
@@ -186,9 +187,9 @@ std::string tavinWithLineEnds(const std::string& lineEnd) {
 }
 
 TEST_F(CharacterFileTest, WholeFilesLoadOrEndTheRun) {
-  const std::string pastEndText = "Input past end of file in module QUARTOK  at address 7000:0080";
-  const std::string pastEndNumber = "Input past end of file in module QUARTOK  at address 7000:0090";
-  const std::string overflow = "Overflow in module QUARTOK  at address 7000:0090";
+  const std::string pastEndText = reportText("Input past end of file", "7000:0080");
+  const std::string pastEndNumber = reportText("Input past end of file", "7000:0090");
+  const std::string overflow = reportText("Overflow", "7000:0090");
 
   // Every field after the name comes from the line before its own.
   const CharacterRecord smith{.name = "SMITH", .race = "LONGSWORD", .characterClass = "HALF-ELF", .strength = 0,

@@ -100,7 +100,7 @@ FilePath resolveFilePath(std::string_view fileName, const DriveDirectories& dire
 }
 
 std::string buildFilePath(std::string_view fileName, CallSite site) {
-  FilePath resolved = resolveFilePath(fileName, currentDirectoryOfDrive);
+  FilePath resolved = resolveFilePath(fileName, [](char drive) { return fileSystem().currentDirectoryOfDrive(drive); });
   if (resolved.failure) reportFatalError(*resolved.failure, site);
   return resolved.path;
 }

@@ -18,7 +18,7 @@ using DriveDirectories = std::function<std::optional<std::string>(char drive)>;
 
 struct FilePath {
   std::string path;                   // the system path (UTF-8)
-  std::optional<FatalError> failure;  // "Bad file name" or "Device unavailable"
+  Failure failure;  // "Bad file name" or "Device unavailable"
 };
 
 // The rules of file names over a name and the drives' directories: an

@@ -10,7 +10,7 @@ struct NameCase {
   std::string text;              // the character's name, or the typed text
   std::string fileName;          // characterFileName of it
   std::string path;              // the system path, when the name is usable
-  std::optional<FatalError> failure;
+  Failure failure;
   std::string workingDirectory = "/home/ann/games";
 };
 

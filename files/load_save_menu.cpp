@@ -7,6 +7,7 @@
 #include "files/character_file_format.h"
 #include "files/file_path.h"
 #include "files/open_character_file.h"
+#include "files/recovery.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/line_entry.h"
@@ -35,11 +36,12 @@ void loadSaveMenu() {
   printLine("");
   printLine("WHICH:");
   // Keys that choose nothing are ignored; the screen is not redrawn.
+  int choice = 0;
   do {
     moveCursor(promptRow, 7);
-    readMenuKey();
-  } while (menuChoice < 1 || menuChoice > static_cast<Number>(entries.size()));
-  if (auto command = entries[static_cast<std::size_t>(menuChoice) - 1].command) command();
+    choice = readMenuKey();
+  } while (choice < 1 || choice > static_cast<int>(entries.size()));
+  if (auto command = entries[static_cast<std::size_t>(choice) - 1].command) command();
 }
 
 void saveCharacter() {
@@ -47,6 +49,7 @@ void saveCharacter() {
   CharacterFile& file = openCharacterFile(characterFileName(record.name), FileMode::writing);
   writeCharacterFile(record, file);
   closeCharacterFile();
+  noteCharacterKept();
 }
 
 void loadCharacter() {
@@ -57,6 +60,8 @@ void loadCharacter() {
   std::string typed = inputText();
   // The typed name only chooses the file; the name loaded is the file's.
   CharacterFile& file = openCharacterFile(characterFileName(typed), FileMode::reading);
+  noteLoadStarting();
   readCharacterFile(file, record);
   closeCharacterFile();
+  noteCharacterKept();
 }

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "shell/console.h"
+#include "testing/memory_file_system.h"
+#include "testing/screen_expectations.h"
 #include "testing/screen_testing.h"
 
 namespace {
 
-class LoadSaveMenuTest : public ScreenTest {};
-
-const char* const menuRows[] = {"1) SAVE CHARACTER", "2) LOAD CHARACTER", "3) RETURN TO MAIN MENU", "", "WHICH:"};
+class LoadSaveMenuTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    setFileSystem(&files);
+  }
+  MemoryFileSystem files;
+};
 
 TEST_F(LoadSaveMenuTest, KeysOutsideOneToThreeAreIgnoredAndThreeReturns) {
   setColor(15);
@@ -21,8 +28,7 @@ TEST_F(LoadSaveMenuTest, KeysOutsideOneToThreeAreIgnoredAndThreeReturns) {
   ASSERT_EQ(headless.waits.size(), 8u);
   for (const Screen& screen : headless.waits) {
     EXPECT_EQ(screen, headless.waits[0]);
-    for (int row = 1; row <= 5; ++row) EXPECT_EQ(rowTrimmed(screen, row), menuRows[row - 1]);
-    for (int row = 6; row <= 25; ++row) EXPECT_EQ(rowTrimmed(screen, row), "");
+    EXPECT_TRUE(screenShows(screen, loadSaveRows));
     EXPECT_EQ(screen.cursorRow, 5);
     EXPECT_EQ(screen.cursorColumn, 7);
   }
@@ -35,7 +41,7 @@ TEST_F(LoadSaveMenuTest, LoadAsksUnderTheMenuInBlinkingCyan) {
   RunResult result = run(loadSaveMenu);
   EXPECT_TRUE(result.keysExhausted);
   const Screen& screen = headless.waits.back();
-  for (int row = 1; row <= 5; ++row) EXPECT_EQ(rowTrimmed(screen, row), menuRows[row - 1]);
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(rowTrimmed(screen, row), loadSaveRows[static_cast<std::size_t>(row - 1)]);
   EXPECT_EQ(rowText(screen, 12), std::string(22, ' ') + "INPUT NAME OF PREVIOUS CHARACTER" + std::string(26, ' '));
   EXPECT_EQ(cellColor(screen, 12, 23), 19);
   EXPECT_EQ(rowTrimmed(screen, 13), "? TAV");
@@ -47,14 +53,14 @@ TEST_F(LoadSaveMenuTest, LoadAsksUnderTheMenuInBlinkingCyan) {
 TEST_F(LoadSaveMenuTest, BadNamesEndTheRunBeforeAnyFileIsTouched) {
   struct BadCase {
     const char* keys;
-    const char* report;
+    std::string report;
   };
   // An empty name, a point in the first eight characters, another drive.
   const BadCase cases[] = {
-      {"1", "Bad file name in module QUARTOK  at address 7000:0010"},
-      {"2\r", "Bad file name in module QUARTOK  at address 7000:0020"},
-      {"2J.R. SMITH\r", "Bad file name in module QUARTOK  at address 7000:0020"},
-      {"2A:X\r", "Device unavailable in module QUARTOK  at address 7000:0020"},
+      {"1", redirectedReport("Bad file name", "7000:0010")},
+      {"2\r", redirectedReport("Bad file name", "7000:0020")},
+      {"2J.R. SMITH\r", redirectedReport("Bad file name", "7000:0020")},
+      {"2A:X\r", redirectedReport("Device unavailable", "7000:0020")},
   };
   headless.outputConsole = false;
   for (const BadCase& c : cases) {
@@ -62,7 +68,7 @@ TEST_F(LoadSaveMenuTest, BadNamesEndTheRunBeforeAnyFileIsTouched) {
     headless.type(c.keys);
     RunResult result = run(loadSaveMenu);
     EXPECT_EQ(result.exitStatus, 1) << c.keys;
-    EXPECT_EQ(headless.standardOutput, std::string("\r\n") + c.report + "\r\n") << c.keys;
+    EXPECT_EQ(headless.standardOutput, c.report) << c.keys;
   }
 }
 

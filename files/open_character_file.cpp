@@ -1,76 +1,65 @@
 #include "files/open_character_file.h"
 
-#include <optional>
 #include <string>
 
 #include "files/file_path.h"
-#include "platform/file_system.h"
 #include "shell/call_sites.h"
 #include "shell/fatal_error.h"
 #include "shell/program_end.h"
 
-namespace {
+OpenCharacterFile openFile;
 
-bool isOpen = false;
-FileMode openMode = FileMode::reading;
-FileForReading fileForReading;
-FileReplacement replacement;
-
-class DiskChannel final : public FileChannel {
- public:
-  std::size_t read(unsigned char* buffer, std::size_t size) override {
-    std::size_t count = 0;
-    if (FileFailure failure = readFromFile(fileForReading, buffer, size, count)) reportFatalError(*failure, callSites::fileRead);
-    return count;
+std::size_t OpenCharacterFile::read(unsigned char* buffer, std::size_t size) {
+  std::size_t count = 0;
+  if (Failure failure = fileSystem().readFromFile(reading, buffer, size, count)) {
+    reportFatalError(*failure, callSites::fileRead);
   }
-  void write(const unsigned char* bytes, std::size_t size) override {
-    if (FileFailure failure = writeToReplacement(replacement, bytes, size)) reportFatalError(*failure, callSites::fileWrite);
+  return count;
+}
+
+void OpenCharacterFile::write(const unsigned char* bytes, std::size_t size) {
+  if (Failure failure = fileSystem().writeToReplacement(replacement, bytes, size)) {
+    reportFatalError(*failure, callSites::fileWrite);
   }
-};
-
-// A failure reported here closes the file through abandonCharacterFile.
-DiskChannel disk;
-std::optional<CharacterFile> openFile;
-
-}  // namespace
+}
 
 void abandonCharacterFile() {
-  if (!isOpen) return;
-  if (openMode == FileMode::reading) {
-    closeForReading(fileForReading);
+  if (!openFile.isOpen()) return;
+  if (openFile.mode == FileMode::reading) {
+    fileSystem().closeForReading(openFile.reading);
   } else {
-    abandonReplacement(replacement);
+    fileSystem().abandonReplacement(openFile.replacement);
   }
-  openFile.reset();
-  isOpen = false;
+  openFile.file.reset();
 }
 
 CharacterFile& openCharacterFile(std::string_view fileName, FileMode mode) {
   addClosingStep(abandonCharacterFile);
   abandonCharacterFile();  // at most one file is open
 
-  CallSite nameSite = mode == FileMode::writing ? callSites::fileNameSave : callSites::fileNameLoad;
-  CallSite openSite = mode == FileMode::writing ? callSites::fileOpenSave : callSites::fileOpenLoad;
-  std::string path = buildFilePath(fileName, nameSite);
+  bool writing = mode == FileMode::writing;
+  std::string path = buildFilePath(fileName, writing ? callSites::fileNameSave : callSites::fileNameLoad);
 
-  openMode = mode;
-  FileFailure failure =
-      mode == FileMode::reading ? openForReading(path, fileForReading) : beginReplacement(path, replacement);
-  if (failure) reportFatalError(*failure, openSite);
+  // A failure reported below finds no file open, so nothing is left to close.
+  openFile.mode = mode;
+  Failure failure = writing ? fileSystem().beginReplacement(path, openFile.replacement)
+                            : fileSystem().openForReading(path, openFile.reading);
+  if (failure) reportFatalError(*failure, writing ? callSites::fileOpenSave : callSites::fileOpenLoad);
 
-  isOpen = true;
-  openFile.emplace(disk);
-  return *openFile;
+  return openFile.file.emplace(openFile);
 }
 
 void closeCharacterFile() {
-  if (!isOpen) return;
-  if (openMode == FileMode::writing) {
-    openFile->flush();
-    if (FileFailure failure = commitReplacement(replacement)) reportFatalError(*failure, callSites::fileClose);
+  if (!openFile.isOpen()) return;
+  if (openFile.mode == FileMode::writing) {
+    // A failure here leaves the file open: the closing step removes the
+    // temporary file and the old file stays.
+    openFile.file->flush();
+    if (Failure failure = fileSystem().commitReplacement(openFile.replacement)) {
+      reportFatalError(*failure, callSites::fileClose);
+    }
   } else {
-    closeForReading(fileForReading);
+    fileSystem().closeForReading(openFile.reading);
   }
-  openFile.reset();
-  isOpen = false;
+  openFile.file.reset();
 }

@@ -12,7 +12,7 @@
 
 #include "files/character_file.h"
 #include "files/character_file_format.h"
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "shell/number_format.h"
 #include "shell/number_parse.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "shell/console.h"
 #include "shell/line_conversion.h"
 #include "shell/line_editor.h"

@@ -1,38 +1,20 @@
 #include "level/hit_dice.h"
 
-#include <array>
 #include <cmath>
 
+#include "race_class/class_choices.h"
 #include "shell/random_generator.h"
 
 namespace {
 
-struct HitDieRule {
-  std::string_view characterClass;
-  int die;
-};
-
-// Tested in this order; exact, case-sensitive comparison.
-constexpr std::array<HitDieRule, 8> hitDieRules = {{
-    {"FIGHTER", 10},
-    {"PALADIN", 10},
-    {"RANGER", 10},
-    {"CLERIC", 8},
-    {"DRUID", 8},
-    {"MAGIC-USER", 4},
-    {"ILLUSIONIST", 4},
-    {"THIEF", 8},
-}};
-
+// Only a loaded file can hold a class that is none of the eight.
 constexpr int unknownClassDie = 10;
 
 }  // namespace
 
 std::optional<int> hitDieFor(std::string_view characterClass) {
-  for (const HitDieRule& rule : hitDieRules) {
-    if (rule.characterClass == characterClass) return rule.die;
-  }
   if (characterClass.empty()) return std::nullopt;
+  if (const ClassChoice* choice = findClassChoice(characterClass)) return choice->hitDie;
   return unknownClassDie;
 }
 
@@ -44,11 +26,13 @@ std::uint32_t hitDiceForLevel(Number level) {
 }
 
 Number rollHitDice(std::uint32_t count, int die) {
-  std::uint64_t total = 0;
+  Number total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    // The whole part of r x die, plus 1: exact in double.
+    // The whole part of r x die, plus 1; each die is added as a Number, so
+    // above 16,777,216 the total rounds at every addition as the hit
+    // points of the record do.
     double r = nextRandom();
-    total += static_cast<std::uint64_t>(std::floor(r * die)) + 1;
+    total += static_cast<Number>(std::floor(r * die) + 1);
   }
-  return static_cast<Number>(total);
+  return total;
 }

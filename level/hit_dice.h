@@ -20,7 +20,6 @@ std::optional<int> hitDieFor(std::string_view characterClass);
 // 2.5 gives 2, anything below 1 (and NaN) gives 0.
 std::uint32_t hitDiceForLevel(Number level);
 
-// The sum of `count` rolls of a `die`-sided die from the random generator.
-// Summed exactly and rounded once to a Number: a running single-precision
-// total would stop growing by small dice once it passes 16,777,216.
+// The sum of `count` rolls of a `die`-sided die from the random generator,
+// added die by die into a Number.
 Number rollHitDice(std::uint32_t count, int die);

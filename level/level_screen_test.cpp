@@ -8,6 +8,7 @@
 #include "level/hit_dice.h"
 #include "shell/console.h"
 #include "shell/random_generator.h"
+#include "shell/number_format.h"
 #include "testing/screen_expectations.h"
 #include "testing/screen_testing.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 class LevelScreenTest : public ScreenTest {
  protected:
-  void restart() {
-    headless = HeadlessPlatform();
-    SetUp();
-  }
 
   // The state the screen's reseed gives from the present state.
   std::uint32_t reseededState() {
@@ -32,15 +29,17 @@ class LevelScreenTest : public ScreenTest {
 
 // What `dice` rolls of a `die`-sided die give from `state`, worked out on
 // whole numbers: the whole part of (s / 2^24) x die is (s x die) >> 24.
+// The hit points are added die by die as Numbers: past 16,777,216 each
+// addition rounds, as the record's single-precision field does.
 struct Rolled {
-  std::uint64_t total = 0;
+  Number total = 0;
   std::uint32_t state = 0;
 };
 Rolled rollFrom(std::uint32_t state, std::uint32_t dice, int die) {
   Rolled rolled;
   for (std::uint32_t i = 0; i < dice; ++i) {
     state = static_cast<std::uint32_t>((state * 16598013ull + 12820163ull) % 16777216ull);
-    rolled.total += ((std::uint64_t{state} * static_cast<std::uint64_t>(die)) >> 24) + 1;
+    rolled.total += static_cast<Number>(((std::uint64_t{state} * static_cast<std::uint64_t>(die)) >> 24) + 1);
   }
   rolled.state = state;
   return rolled;
@@ -73,7 +72,7 @@ TEST_F(LevelScreenTest, RollsOneDiePerWholeLevelOfTheClassDie) {
   // Several times of day, so that the ranges are met from several seeds.
   for (int hundredths = 0; hundredths < 100; hundredths += 7) {
     for (const Case& c : cases) {
-      restart();
+      reset();
       headless.clock = {9, 30, 15, hundredths};
       record.characterClass = c.characterClass;
       record.hitPoints = 77;  // never added to
@@ -83,7 +82,7 @@ TEST_F(LevelScreenTest, RollsOneDiePerWholeLevelOfTheClassDie) {
       Rolled expected = rollFrom(seeded, c.dice, c.die);
       std::string label = std::string(c.characterClass) + " level " + c.typed;
       EXPECT_EQ(record.level, c.level) << label;
-      EXPECT_EQ(record.hitPoints, static_cast<Number>(expected.total)) << label;
+      EXPECT_EQ(record.hitPoints, expected.total) << label;
       EXPECT_GE(record.hitPoints, static_cast<Number>(c.dice)) << label;
       EXPECT_LE(record.hitPoints, static_cast<Number>(c.dice * static_cast<std::uint32_t>(c.die))) << label;
       EXPECT_EQ(randomGenerator.state, expected.state) << label << ": one draw per die";
@@ -130,7 +129,7 @@ TEST_F(LevelScreenTest, HugeLevelsRollTheCappedCountAndFinish) {
   };
   const Case cases[] = {{"1E30", 1e30f}, {"16777216", 16777216.0f}};
   for (const Case& c : cases) {
-    restart();
+    reset();
     record.characterClass = "FIGHTER";
     std::uint32_t seeded = reseededState();
     headless.type(std::string(c.typed) + "\r");
@@ -138,12 +137,19 @@ TEST_F(LevelScreenTest, HugeLevelsRollTheCappedCountAndFinish) {
     EXPECT_EQ(record.level, c.level) << "stored as typed";
     Rolled expected = rollFrom(seeded, mostHitDice, 10);
     EXPECT_EQ(randomGenerator.state, expected.state) << c.typed;
-    // The exact total, rounded once; far past 16,777,216, where a running
-    // single-precision total would have stopped growing.
-    EXPECT_EQ(record.hitPoints, static_cast<Number>(expected.total)) << c.typed;
+    EXPECT_EQ(record.hitPoints, expected.total) << c.typed;
     EXPECT_GE(record.hitPoints, 16777215.0f);
     EXPECT_LE(record.hitPoints, 167772150.0f);
   }
+}
+
+// Four million d10 at the test clock: summed exactly and rounded once they
+// would give 2.200142E+07; added die by die as Numbers they give this.
+TEST_F(LevelScreenTest, HitPointsPastSixteenMillionRoundAtEveryDie) {
+  record.characterClass = "FIGHTER";
+  headless.type("4000000\r");
+  ASSERT_TRUE(run(levelScreen).returned);
+  EXPECT_EQ(formatNumber(record.hitPoints), " 2.195723E+07 ");
 }
 
 }  // namespace

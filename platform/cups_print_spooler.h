@@ -1,6 +1,7 @@
 // The print spooler of the system (CUPS), reached through its client
 // library, which also reads the user's choice of printer (lpoptions,
-// LPDEST, PRINTER) and of spooler (CUPS_SERVER).
+// LPDEST, PRINTER) and of spooler (CUPS_SERVER). The library is loaded at
+// the first open; without it, every open fails with "Device unavailable".
 #pragma once
 
 #include "platform/print_spooler.h"

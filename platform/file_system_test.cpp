@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "platform/posix_file_system.h"
+
 namespace {
 
 TEST(FileSystemTest, SystemErrorsBecomeTheirMessages) {
@@ -21,15 +23,16 @@ TEST(FileSystemTest, SystemErrorsBecomeTheirMessages) {
       {EDQUOT, FatalError::diskFull},           {EFBIG, FatalError::diskFull},
       {ENXIO, FatalError::deviceUnavailable},   {ENODEV, FatalError::deviceUnavailable},
       {ENAMETOOLONG, FatalError::badFileName},  {EIO, FatalError::deviceIoError},
+      {ENOMEDIUM, FatalError::diskNotReady},    {EMEDIUMTYPE, FatalError::diskMediaError},
       {EINVAL, FatalError::deviceIoError},      {ENOMEM, FatalError::deviceIoError},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(fatalErrorOfSystemError(c.errorNumber), c.failure) << c.errorNumber;
 }
 
 TEST(FileSystemTest, TheOnlyDriveIsC) {
-  EXPECT_TRUE(currentDirectoryOfDrive('C'));
-  EXPECT_EQ(currentDirectoryOfDrive('C')->front(), '/');
-  for (char drive : {'A', 'B', 'D', 'Z', '1', ':'}) EXPECT_FALSE(currentDirectoryOfDrive(drive)) << drive;
+  EXPECT_TRUE(posixFileSystem().currentDirectoryOfDrive('C'));
+  EXPECT_EQ(posixFileSystem().currentDirectoryOfDrive('C')->front(), '/');
+  for (char drive : {'A', 'B', 'D', 'Z', '1', ':'}) EXPECT_FALSE(posixFileSystem().currentDirectoryOfDrive(drive)) << drive;
 }
 
 }  // namespace

@@ -19,8 +19,6 @@ enum class Modifier { none, shift, alt, ctrl, other };
 
 enum class NamedKey { home, up, pageUp, left, right, end, down, pageDown, insert, del };
 
-KeyText extended(int scanCode) { return KeyText{'\0', static_cast<char>(scanCode)}; }
-
 // F1 to F12 with one modifier; Shift+Ctrl and the like give no key.
 std::optional<KeyText> functionKey(int number, Modifier modifier) {
   if (number < 1 || number > 12) return std::nullopt;
@@ -36,8 +34,8 @@ std::optional<KeyText> functionKey(int number, Modifier modifier) {
     case Modifier::other: return std::nullopt;
   }
   const auto index = static_cast<std::size_t>(column);
-  if (number <= 10) return extended(firstOfTen[index] + number - 1);
-  return extended(firstOfEleven[index] + number - 11);
+  if (number <= 10) return extendedKey(firstOfTen[index] + number - 1);
+  return extendedKey(firstOfEleven[index] + number - 11);
 }
 
 // The cursor and editing keys, alone or with Ctrl (only the Ctrl forms a PC
@@ -60,8 +58,8 @@ std::optional<KeyText> namedKey(NamedKey key, Modifier modifier) {
       {83, 0},    // Delete
   }};
   const Codes& code = codes[static_cast<std::size_t>(key)];
-  if (modifier == Modifier::none) return extended(code.plain);
-  if (modifier == Modifier::ctrl && code.withCtrl != 0) return extended(code.withCtrl);
+  if (modifier == Modifier::none) return extendedKey(code.plain);
+  if (modifier == Modifier::ctrl && code.withCtrl != 0) return extendedKey(code.withCtrl);
   return std::nullopt;
 }
 
@@ -70,12 +68,12 @@ std::optional<KeyText> altCharacter(unsigned char c) {
   // Scan codes of the letter keys A to Z.
   constexpr std::array<int, 26> letters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                            49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (c >= 'a' && c <= 'z') return extended(letters[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return extended(letters[c - 'A']);
-  if (c >= '1' && c <= '9') return extended(120 + (c - '1'));
-  if (c == '0') return extended(129);
-  if (c == '-') return extended(130);
-  if (c == '=') return extended(131);
+  if (c >= 'a' && c <= 'z') return extendedKey(letters[c - 'a']);
+  if (c >= 'A' && c <= 'Z') return extendedKey(letters[c - 'A']);
+  if (c >= '1' && c <= '9') return extendedKey(120 + (c - '1'));
+  if (c == '0') return extendedKey(129);
+  if (c == '-') return extendedKey(130);
+  if (c == '=') return extendedKey(131);
   return std::nullopt;
 }
 
@@ -141,7 +139,7 @@ std::optional<KeyText> letterKey(char final, Modifier modifier) {
     case 'H': return namedKey(NamedKey::home, modifier);
     case 'F': return namedKey(NamedKey::end, modifier);
     case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P' + 1, modifier);
-    case 'Z': return modifier == Modifier::none ? std::optional<KeyText>(extended(15)) : std::nullopt;
+    case 'Z': return modifier == Modifier::none ? std::optional<KeyText>(extendedKey(15)) : std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -151,8 +149,8 @@ std::optional<KeyText> letterKey(char final, Modifier modifier) {
 std::optional<KeyText> ss3OnlyKey(char final, bool altPrefix) {
   if (altPrefix) return std::nullopt;
   switch (final) {
-    case 'c': return extended(116);  // Ctrl+Right
-    case 'd': return extended(115);  // Ctrl+Left
+    case 'c': return extendedKey(116);  // Ctrl+Right
+    case 'd': return extendedKey(115);  // Ctrl+Left
     case 'M': return KeyText(1, '\r');
     default: break;
   }
@@ -305,7 +303,7 @@ Step nextStep(std::string_view held, bool timedOut) {
   if (first == 0x1B) return escapeSequence(held, timedOut);
   if (first >= 0x80) return utf8Character(held, 0, timedOut, true);
   if (first == 0x7F) return consumed(1, KeyText(1, '\x08'));  // Backspace as DEL
-  if (first == 0) return consumed(1, extended(3));               // Ctrl+2 sends NUL
+  if (first == 0) return consumed(1, extendedKey(3));               // Ctrl+2 sends NUL
   return consumed(1, KeyText(1, static_cast<char>(first)));
 }
 
@@ -354,7 +352,7 @@ void takeRedirectedKeys(std::string& bytes, std::deque<KeyText>& keys) {
       keys.emplace_back(1, bytes[at]);
       ++at;
     } else if (at + 1 < bytes.size()) {
-      keys.push_back(KeyText{'\0', bytes[at + 1]});
+      keys.push_back(extendedKey(static_cast<unsigned char>(bytes[at + 1])));
       at += 2;
     } else {
       break;

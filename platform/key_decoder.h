@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/key_text.h"
 
 // Decodes the bytes a terminal sends for key presses: plain characters,
 // UTF-8, and the escape sequences of xterm, VT220, rxvt, tmux/screen and the

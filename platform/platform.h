@@ -8,11 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_text.h"
 #include "platform/screen.h"
-
-// One key press: a single code page 437 character, or code 0 followed by a
-// PC scan code for an extended key.
-using KeyText = std::string;
 
 struct TimeOfDay {
   int hours = 0;
@@ -46,6 +43,9 @@ class Platform {
   // Bytes for a redirected standard output.
   virtual void writeStandardOutput(std::string_view bytes) = 0;
 
+  // A line for standard error, written when the process ends, after the
+  // terminal is restored (so that it stays readable after the program).
+  virtual void leaveMessage(std::string_view line) = 0;
   // Restores the terminal and ends the process.
   [[noreturn]] virtual void exitProgram(int status) = 0;
 };

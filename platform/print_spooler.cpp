@@ -4,10 +4,10 @@ namespace {
 
 class NoPrintSpooler final : public PrintSpooler {
  public:
-  SpoolerResult open() override { return FatalError::deviceUnavailable; }
-  SpoolerResult startJob() override { return FatalError::deviceUnavailable; }
-  SpoolerResult writeByte(unsigned char) override { return FatalError::deviceUnavailable; }
-  SpoolerResult finishJob() override { return FatalError::deviceUnavailable; }
+  Failure open() override { return FatalError::deviceUnavailable; }
+  Failure startJob() override { return FatalError::deviceUnavailable; }
+  Failure writeByte(unsigned char) override { return FatalError::deviceUnavailable; }
+  Failure finishJob() override { return FatalError::deviceUnavailable; }
   void cancelJob() override {}
   void close() override {}
 };

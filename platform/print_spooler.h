@@ -6,9 +6,7 @@
 
 #include <optional>
 
-#include "shell/fatal_error.h"
-
-using SpoolerResult = std::optional<FatalError>;
+#include "platform/failure.h"
 
 class PrintSpooler {
  public:
@@ -16,13 +14,13 @@ class PrintSpooler {
 
   // Connects to the spooler and finds the default queue, which must be
   // there and able to print now (a paused queue can: its jobs wait).
-  virtual SpoolerResult open() = 0;
+  virtual Failure open() = 0;
   // Starts a plain-text print job on the queue that open found.
-  virtual SpoolerResult startJob() = 0;
+  virtual Failure startJob() = 0;
   // Hands one byte of the sheet (code page 437) to the open job.
-  virtual SpoolerResult writeByte(unsigned char byte) = 0;
+  virtual Failure writeByte(unsigned char byte) = 0;
   // Ends the open job; the queue prints it.
-  virtual SpoolerResult finishJob() = 0;
+  virtual Failure finishJob() = 0;
   // Withdraws the open job, so that nothing of it is printed.
   virtual void cancelJob() = 0;
   // Drops the connection.

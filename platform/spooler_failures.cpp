@@ -17,7 +17,29 @@ constexpr std::array<std::string_view, 7> queueStates = {
     "processing-to-stop-point", "cups-waiting-for-job-completed",
 };
 
-std::optional<FatalError> reasonFailure(std::string_view reason) {
+// What an error reason of the device ends the run with; the reason
+// without its -error suffix.
+struct ReasonFailure {
+  std::string_view reason;
+  FatalError failure;
+};
+
+constexpr std::array<ReasonFailure, 7> reasonFailures = {{
+    {"media-empty", FatalError::outOfPaper},
+    {"media-needed", FatalError::outOfPaper},
+    {"offline", FatalError::deviceTimeout},
+    {"timed-out", FatalError::deviceTimeout},
+    // The paper cannot go through the printer: its write fault.
+    {"media-jam", FatalError::deviceFault},
+    {"door-open", FatalError::deviceFault},
+    {"cover-open", FatalError::deviceFault},
+}};
+
+// Every other error of the device (toner or marker supply empty, output
+// area full, a tray missing, the fuser too hot, shutting down ...).
+constexpr FatalError otherDeviceError = FatalError::deviceIoError;
+
+Failure reasonFailure(std::string_view reason) {
   if (reason.empty() || endsWith(reason, "-report") || endsWith(reason, "-warning")) return std::nullopt;
   if (endsWith(reason, "-error")) {
     reason.remove_suffix(6);
@@ -26,20 +48,21 @@ std::optional<FatalError> reasonFailure(std::string_view reason) {
       if (reason == state) return std::nullopt;
     }
   }
-  if (reason == "media-empty" || reason == "media-needed") return FatalError::outOfPaper;
-  if (reason == "offline" || reason == "timed-out") return FatalError::deviceTimeout;
-  return FatalError::deviceFault;
+  for (const ReasonFailure& row : reasonFailures) {
+    if (reason == row.reason) return row.failure;
+  }
+  return otherDeviceError;
 }
 
 }  // namespace
 
-std::optional<FatalError> queueStateFailure(bool acceptingJobs, std::string_view stateReasons) {
+Failure queueStateFailure(bool acceptingJobs, std::string_view stateReasons) {
   if (!acceptingJobs) return FatalError::deviceUnavailable;
   // The first reason that is an error decides.
   while (!stateReasons.empty()) {
     std::size_t comma = stateReasons.find(',');
     std::string_view reason = stateReasons.substr(0, comma);
-    if (std::optional<FatalError> failure = reasonFailure(reason)) return failure;
+    if (Failure failure = reasonFailure(reason)) return failure;
     if (comma == std::string_view::npos) break;
     stateReasons.remove_prefix(comma + 1);
   }

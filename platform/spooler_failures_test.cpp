@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
 struct QueueStateCase {
   bool accepting;
   const char* reasons;
-  std::optional<FatalError> failure;
+  Failure failure;
 };
 
 class QueueStateTest : public testing::TestWithParam<QueueStateCase> {};
@@ -20,7 +21,7 @@ TEST_P(QueueStateTest, GivesTheFailureOfTheFirstErrorReason) {
       << GetParam().reasons;
 }
 
-constexpr std::optional<FatalError> printsNow = std::nullopt;
+constexpr Failure printsNow = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, QueueStateTest,
@@ -32,17 +33,47 @@ INSTANTIATE_TEST_SUITE_P(
                     QueueStateCase{true, "media-empty-warning,toner-low-report", printsNow},
                     QueueStateCase{false, "none", FatalError::deviceUnavailable},
                     QueueStateCase{false, "media-empty-error", FatalError::deviceUnavailable},
-                    QueueStateCase{true, "media-empty-error", FatalError::outOfPaper},
-                    QueueStateCase{true, "media-needed", FatalError::outOfPaper},
                     QueueStateCase{true, "paused,media-needed-error", FatalError::outOfPaper},
-                    QueueStateCase{true, "offline-error", FatalError::deviceTimeout},
-                    QueueStateCase{true, "timed-out", FatalError::deviceTimeout},
-                    QueueStateCase{true, "media-jam-error", FatalError::deviceFault},
-                    QueueStateCase{true, "door-open", FatalError::deviceFault},
-                    QueueStateCase{true, "cover-open-error", FatalError::deviceFault},
                     QueueStateCase{true, "toner-low-warning,media-jam-error,media-empty-error",
                                    FatalError::deviceFault},
-                    QueueStateCase{true, "media-empty-error,media-jam-error", FatalError::outOfPaper}));
+                    QueueStateCase{true, "media-empty-error,media-jam-error", FatalError::outOfPaper},
+                    QueueStateCase{true, "paused,toner-empty-error,media-jam-error", FatalError::deviceIoError}));
+
+struct ReasonCase {
+  const char* reason;
+  FatalError failure;
+};
+
+class StateReasonTest : public testing::TestWithParam<ReasonCase> {};
+
+// A reason without a severity suffix counts as an error.
+TEST_P(StateReasonTest, EndsTheRunWithItsMessageWithOrWithoutTheErrorSuffix) {
+  std::string reason = GetParam().reason;
+  EXPECT_EQ(queueStateFailure(true, reason + "-error"), GetParam().failure) << reason;
+  EXPECT_EQ(queueStateFailure(true, reason), GetParam().failure) << reason;
+  EXPECT_EQ(queueStateFailure(true, reason + "-warning"), printsNow) << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, StateReasonTest,
+    testing::Values(ReasonCase{"media-empty", FatalError::outOfPaper},
+                    ReasonCase{"media-needed", FatalError::outOfPaper},
+                    ReasonCase{"offline", FatalError::deviceTimeout},
+                    ReasonCase{"timed-out", FatalError::deviceTimeout},
+                    // The paper cannot go through.
+                    ReasonCase{"media-jam", FatalError::deviceFault},
+                    ReasonCase{"door-open", FatalError::deviceFault},
+                    ReasonCase{"cover-open", FatalError::deviceFault},
+                    // Every other error of the device.
+                    ReasonCase{"toner-empty", FatalError::deviceIoError},
+                    ReasonCase{"marker-supply-empty", FatalError::deviceIoError},
+                    ReasonCase{"other", FatalError::deviceIoError},
+                    ReasonCase{"output-area-full", FatalError::deviceIoError},
+                    ReasonCase{"spool-area-full", FatalError::deviceIoError},
+                    ReasonCase{"input-tray-missing", FatalError::deviceIoError},
+                    ReasonCase{"fuser-over-temp", FatalError::deviceIoError},
+                    ReasonCase{"shutdown", FatalError::deviceIoError},
+                    ReasonCase{"cups-missing-filter", FatalError::deviceIoError}));
 
 struct RefusalCase {
   int status;

@@ -20,6 +20,7 @@
 
 #include "platform/back_color_erase.h"
 #include "platform/key_decoder.h"
+#include "platform/posix_file_system.h"
 #include "platform/terminal_renderer.h"
 
 namespace {
@@ -115,6 +116,7 @@ TerminalSize terminalSize() {
 // SIGTERM, SIGHUP, SIGQUIT and SIGINT: the terminal is given back, then the
 // process ends with 128 + the signal number, as a killed process does.
 extern "C" void endOnSignal(int signalNumber) {
+  removeUnfinishedSave();
   if (screenFd >= 0) {
     writeAll(screenFd, terminalFarewell.data(), terminalFarewell.size());
     writeAll(screenFd, "\r\n", 2);  // the shell's prompt starts on a line of its own
@@ -240,15 +242,19 @@ class TerminalPlatform final : public Platform {
 
   void writeStandardOutput(std::string_view bytes) override { writeAll(STDOUT_FILENO, bytes); }
 
+  void leaveMessage(std::string_view line) override { messageAtExit_ = line; }
+
   [[noreturn]] void exitProgram(int status) override {
     if (screenFd >= 0) writeAll(screenFd, terminalFarewell);
     restoreTerminals(TCSADRAIN);
+    if (!messageAtExit_.empty()) writeAll(STDERR_FILENO, messageAtExit_ + "\n");
     std::exit(status);
   }
 
  private:
   const bool keysFromTerminal_;  // standard input is a terminal: keys go through the decoder
   bool inputEnded_ = false;
+  std::string messageAtExit_;
   KeyDecoder decoder_;                  // keys typed on a terminal
   std::string redirectedBytes_;         // a 0 byte waiting for its partner
   std::deque<KeyText> redirectedKeys_;  // keys from redirected input

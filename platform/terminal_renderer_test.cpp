@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "testing/expected_screens.h"
 
 namespace {
 
@@ -226,10 +227,7 @@ void put(Screen& screen, int row, int column, std::string_view text, std::uint8_
 
 Screen mainMenuScreen() {
   Screen screen = blankScreen(15);
-  const char* lines[] = {"MAIN MENU", "", "1) ABILITY SCORE", "2) RACE, CLASS", "3) LEVEL, HIT POINTS",
-                         "4) WEAPONS & ARMOR", "5) DISPLAY CHARACTER", "6) PRINT CHARACTER",
-                         "7) LOAD/SAVE CHARACTER", "8) QUIT", "", "WHICH:"};
-  for (int row = 1; row <= 12; ++row) put(screen, row, 1, lines[row - 1], 15);
+  for (int row = 1; row <= 12; ++row) put(screen, row, 1, mainMenuRows[static_cast<std::size_t>(row - 1)], 15);
   screen.cursorRow = 12;
   screen.cursorColumn = 7;
   return screen;

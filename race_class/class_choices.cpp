@@ -13,18 +13,18 @@ constexpr std::string_view humansAndGnomes[] = {"HUMAN", "GNOME"};
 
 // "CANOT" in the ranger's warning is the program's own spelling and stays.
 const std::array<ClassChoice, 8> classChoices = {{
-    {1, "1) FIGHTER", "FIGHTER", RaceRule::everyRace, {}, "", false},
-    {2, "2) PALADIN", "PALADIN", RaceRule::listedOnly, humans, "ONLY HUMANS CAN BE PALADINS", false},
-    {3, "3) RANGER", "RANGER", RaceRule::listedOnly, humansAndElves, "S CANOT BE RANGERS", true},
-    {4, "4) CLERIC", "CLERIC", RaceRule::allButListed, halflings, "S CAN'T BE CLERICS", true},
-    {5, "5) DRUID", "DRUID", RaceRule::listedOnly, humansAndElves, "S CAN'T BE DRUIDS", true},
-    {6, "6) MAGIC-USER", "MAGIC-USER", RaceRule::listedOnly, humansAndElves, "S CAN'T BE MAGIC-USERS", true},
-    {7, "7) ILLUSIONIST", "ILLUSIONIST", RaceRule::listedOnly, humansAndGnomes, "S CAN'T BE ILLUSIONISTS", true},
-    {8, "8) THIEF", "THIEF", RaceRule::everyRace, {}, "", false},
+    {1, "1) FIGHTER", "FIGHTER", RaceRule::everyRace, {}, "", false, 10},
+    {2, "2) PALADIN", "PALADIN", RaceRule::listedOnly, humans, "ONLY HUMANS CAN BE PALADINS", false, 10},
+    {3, "3) RANGER", "RANGER", RaceRule::listedOnly, humansAndElves, "S CANOT BE RANGERS", true, 10},
+    {4, "4) CLERIC", "CLERIC", RaceRule::allButListed, halflings, "S CAN'T BE CLERICS", true, 8},
+    {5, "5) DRUID", "DRUID", RaceRule::listedOnly, humansAndElves, "S CAN'T BE DRUIDS", true, 8},
+    {6, "6) MAGIC-USER", "MAGIC-USER", RaceRule::listedOnly, humansAndElves, "S CAN'T BE MAGIC-USERS", true, 4},
+    {7, "7) ILLUSIONIST", "ILLUSIONIST", RaceRule::listedOnly, humansAndGnomes, "S CAN'T BE ILLUSIONISTS", true, 4},
+    {8, "8) THIEF", "THIEF", RaceRule::everyRace, {}, "", false, 8},
 }};
 
 bool acceptsRace(const ClassChoice& choice, std::string_view race) {
-  bool listed = std::ranges::find(choice.races, race) != choice.races.end();
+  bool listed = std::find(choice.races.begin(), choice.races.end(), race) != choice.races.end();
   switch (choice.rule) {
     case RaceRule::everyRace:
       return true;
@@ -34,4 +34,11 @@ bool acceptsRace(const ClassChoice& choice, std::string_view race) {
       return !listed;
   }
   return true;
+}
+
+const ClassChoice* findClassChoice(std::string_view characterClass) {
+  for (const ClassChoice& choice : classChoices) {
+    if (choice.characterClass == characterClass) return &choice;
+  }
+  return nullptr;
 }

@@ -24,8 +24,13 @@ struct ClassChoice {
   // the warning stands alone.
   std::string_view warning;
   bool warningFollowsRace;
+  int hitDie;  // sides of the die rolled for each level
 };
 
 extern const std::array<ClassChoice, 8> classChoices;
 
 bool acceptsRace(const ClassChoice& choice, std::string_view race);
+
+// The entry whose stored text is `characterClass` (exact, case-sensitive);
+// nothing for any other text.
+const ClassChoice* findClassChoice(std::string_view characterClass);

@@ -1,6 +1,8 @@
 #include "race_class/class_menu.h"
 
+#include "race_class/choice_menu.h"
 #include "race_class/class_choices.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 
@@ -19,28 +21,12 @@ void printWarning(const ClassChoice& choice) {
 }  // namespace
 
 void classMenu() {
-  clearScreen();
-  printLine("CLASSES");
-  printLine("");
-  for (const ClassChoice& choice : classChoices) printLine(choice.menuLine);
-  printLine("9) RETURN TO RACE/CLASS MENU");
-  printLine("");
-  printLine("WHICH:");
-  for (;;) {
-    // The key is awaited on the return line, after its "9) "; keys that
-    // choose nothing leave the screen as it is.
-    moveCursor(11, 7);
-    readMenuKey();
-    if (menuChoice == returnKey) return;
-    for (const ClassChoice& choice : classChoices) {
-      if (menuChoice != static_cast<Number>(choice.key)) continue;
-      // Stored first: the restriction advises and never refuses.
-      record.characterClass = choice.characterClass;
-      if (!acceptsRace(choice, record.race)) {
-        printWarning(choice);
-        pause(warningPause);
-      }
-      return;
-    }
+  const ClassChoice* choice = chooseFromMenu("CLASSES", classChoices, "9) RETURN TO RACE/CLASS MENU", returnKey);
+  if (choice == nullptr) return;
+  // Stored first: the restriction advises and never refuses.
+  record.characterClass = choice->characterClass;
+  if (!acceptsRace(*choice, record.race)) {
+    printWarning(*choice);
+    pause(warningPause);
   }
 }

@@ -15,11 +15,11 @@ void raceClassMenu() {
     printLine("3) RETURN TO MAIN MENU");
     moveCursor(7, 1);
     printLine("WHICH:");
-    readMenuKey();
+    int choice = readMenuKey();
     // Every key but 1 and 2 leads back to the main menu, not only 3.
-    if (menuChoice == 1) {
+    if (choice == 1) {
       raceMenu();
-    } else if (menuChoice == 2) {
+    } else if (choice == 2) {
       classMenu();
     } else {
       return;

@@ -14,31 +14,13 @@
 
 namespace {
 
-class RaceClassMenuTest : public ScreenTest {
- protected:
-  // A fresh record, console and key script for the next case of a table.
-  void restart() {
-    headless = HeadlessPlatform();
-    SetUp();
-  }
-};
-
-const std::vector<std::string> raceClassRows = {"RACE, CLASS MENU", "", "1) RACE", "2) CLASS",
-                                                "3) RETURN TO MAIN MENU", "", "WHICH:"};
-const std::vector<std::string> raceRows = {"RACES",        "",           "1) HUMAN",
-                                           "2) DWARF",     "3) ELF",     "4) GNOME",
-                                           "5) HALF-ELF",  "6) HALFLINGS", "7) RETURN TO RACE/CLASS MENU",
-                                           "",             "WHICH:"};
-const std::vector<std::string> classRows = {"CLASSES",        "",           "1) FIGHTER",    "2) PALADIN",
-                                            "3) RANGER",      "4) CLERIC",  "5) DRUID",      "6) MAGIC-USER",
-                                            "7) ILLUSIONIST", "8) THIEF",   "9) RETURN TO RACE/CLASS MENU",
-                                            "",               "WHICH:"};
+class RaceClassMenuTest : public ScreenTest {};
 
 const std::vector<KeyText> nonDigitKeys = {"a", "A", " ", "\r", "\x1b", extendedKey(59), extendedKey(73)};
 
 TEST_F(RaceClassMenuTest, MenuWaitsUnderWhichAndEveryKeyButOneAndTwoLeaves) {
   for (const KeyText& key : {KeyText("3"), KeyText("0"), KeyText("4"), KeyText("9"), KeyText("a"), extendedKey(59)}) {
-    restart();
+    reset();
     headless.press(key);
     EXPECT_TRUE(run(raceClassMenu).returned);
     ASSERT_EQ(headless.waits.size(), 1u);
@@ -65,7 +47,7 @@ TEST_F(RaceClassMenuTest, RaceAndClassScreensComeBackToAFreshMenu) {
 TEST_F(RaceClassMenuTest, RaceKeysStoreTheSingularTextAndNeverTouchTheClass) {
   const char* const stored[] = {"HUMAN", "DWARF", "ELF", "GNOME", "HALF-ELF", "HALFLING"};
   for (int key = 1; key <= 6; ++key) {
-    restart();
+    reset();
     record.characterClass = "PALADIN";
     headless.type(std::to_string(key));
     ASSERT_TRUE(run(raceMenu).returned);
@@ -78,7 +60,7 @@ TEST_F(RaceClassMenuTest, RaceKeysStoreTheSingularTextAndNeverTouchTheClass) {
 
 TEST_F(RaceClassMenuTest, SevenLeavesTheRaceAsItWas) {
   for (const char* race : {"", "ELF", "orc"}) {
-    restart();
+    reset();
     record.race = race;
     headless.type("7");
     ASSERT_TRUE(run(raceMenu).returned);
@@ -99,7 +81,7 @@ TEST_F(RaceClassMenuTest, StrayKeysWaitAgainOnTheReturnLine) {
       {"classes", classMenu, classRows, {"0"}, 11},
   };
   for (const Case& c : cases) {
-    restart();
+    reset();
     std::vector<KeyText> keys = c.strayDigits;
     keys.insert(keys.end(), nonDigitKeys.begin(), nonDigitKeys.end());
     for (const KeyText& key : keys) headless.press(key);
@@ -152,7 +134,7 @@ TEST_F(RaceClassMenuTest, RestrictionTableOverEveryRaceAndClass) {
   };
   for (const ClassCase& c : classes) {
     for (std::size_t r = 0; r < races.size(); ++r) {
-      restart();
+      reset();
       record.race = races[r];
       record.level = 4;
       headless.type(std::to_string(c.key));
@@ -195,7 +177,7 @@ TEST_F(RaceClassMenuTest, WarningRowsAsTheyRead) {
       {"ELF", "2", "9) RETONLY HUMANS CAN BE PALADINS"},
   };
   for (const Case& c : cases) {
-    restart();
+    reset();
     record.race = c.race;
     headless.type(c.key);
     ASSERT_TRUE(run(classMenu).returned);

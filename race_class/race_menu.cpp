@@ -1,6 +1,8 @@
 #include "race_class/race_menu.h"
 
+#include "race_class/choice_menu.h"
 #include "race_class/race_choices.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 
@@ -11,24 +13,7 @@ constexpr int returnKey = 7;
 }  // namespace
 
 void raceMenu() {
-  clearScreen();
-  printLine("RACES");
-  printLine("");
-  for (const RaceChoice& choice : raceChoices) printLine(choice.menuLine);
-  printLine("7) RETURN TO RACE/CLASS MENU");
-  printLine("");
-  printLine("WHICH:");
-  for (;;) {
-    // The key is awaited on the return line, after its "7) ", not after
-    // "WHICH:"; keys that choose nothing leave the screen as it is.
-    moveCursor(9, 7);
-    readMenuKey();
-    if (menuChoice == returnKey) return;
-    for (const RaceChoice& choice : raceChoices) {
-      if (menuChoice == static_cast<Number>(choice.key)) {
-        record.race = choice.race;
-        return;
-      }
-    }
+  if (const RaceChoice* choice = chooseFromMenu("RACES", raceChoices, "7) RETURN TO RACE/CLASS MENU", returnKey)) {
+    record.race = choice->race;
   }
 }

@@ -4,10 +4,10 @@
 # is missing.
 set -euo pipefail
 
-packages=(cmake g++ make libcups2-dev)
+packages=(cmake g++ make libcups2-dev libcups2)
 if [[ "${1:-}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups-daemon cups-client cups-ipp-utils
-             clang libclang-rt-14-dev clang-tidy cppcheck valgrind libncurses-dev)
+             clang libclang-rt-14-dev clang-tidy cppcheck valgrind strace libncurses-dev)
 fi
 
 missing=()

@@ -57,7 +57,7 @@ void printCharacterSheet() {
   endLine(printer);
   printLabelled("ARMOR: ", record.armorName);
   printLabelled("WEAPON: ", record.weaponName);
-  finishPrinterJob();
+  printer.finishJob();
 
   printLine("TO RETURN TO MAIN MENU, PRESS RETURN");
   (void)inputText();

@@ -11,6 +11,8 @@
 #include "shell/fatal_error.h"
 #include "shell/keys.h"
 #include "sheet/printer.h"
+#include "testing/expected_screens.h"
+#include "testing/hero_character.h"
 #include "testing/printer_testing.h"
 
 namespace {
@@ -25,57 +27,7 @@ class PrintedSheetTest : public PrinterTest {
     return run(printCharacterSheet);
   }
 
-  void useHero() {
-    record.name = "HERO";
-    record.race = "HUMAN";
-    record.characterClass = "FIGHTER";
-    record.armorClass = 5;
-    record.strength = 18;
-    record.exceptionalStrength = 50;
-    record.intelligence = 9;
-    record.wisdom = 10;
-    record.dexterity = 13;
-    record.constitution = 17;
-    record.charisma = 8;
-    record.level = 3;
-    record.hitPoints = 22;
-    record.armorName = "CHAIN MAIL";
-    record.weaponName = "LONGSWORD";
-  }
-};
-
-const Lines heroLines = {
-    "HERO",
-    "RACE HUMAN",
-    "CLASS FIGHTER",
-    "AC=  5 ",
-    "STRENGTH 18 / 50  ",
-    "INTELLEGENCE 9 ",
-    "WISDOM 10 ",
-    "DEXTERITY 13 ",
-    "CONSTITIUTION 17 ",
-    "CHARISMA 8 ",
-    "",
-    "LEVEL 3 HIT POINTS 22 ",
-    "ARMOR: CHAIN MAIL",
-    "WEAPON: LONGSWORD",
-};
-
-const Lines startUpLines = {
-    "",
-    "RACE ",
-    "CLASS ",
-    "AC=  0 ",
-    "STRENGTH 0  ",
-    "INTELLEGENCE 0 ",
-    "WISDOM 0 ",
-    "DEXTERITY 0 ",
-    "CONSTITIUTION 0 ",
-    "CHARISMA 0 ",
-    "",
-    "LEVEL 0 HIT POINTS 0 ",
-    "ARMOR: ",
-    "WEAPON: ",
+  void useHero() { record = heroCharacter(); }
 };
 
 TEST_F(PrintedSheetTest, HeroPrintsAsOneJobOfFourteenLines) {
@@ -88,7 +40,7 @@ TEST_F(PrintedSheetTest, HeroPrintsAsOneJobOfFourteenLines) {
   EXPECT_TRUE(job.finished);
   EXPECT_FALSE(job.cancelled);
   EXPECT_EQ(job.bytes.size(), 202u);
-  EXPECT_EQ(printedLines(job.bytes), heroLines);
+  EXPECT_EQ(printedLines(job.bytes), heroSheetLines);
   EXPECT_EQ(spooler.opens, 1);
   EXPECT_TRUE(spooler.connected);  // the connection stays open for later sheets
   EXPECT_EQ(record, before);
@@ -98,7 +50,7 @@ TEST_F(PrintedSheetTest, StartUpSheetPrintsWithoutAskingForAName) {
   RunResult result = printSheet();
   EXPECT_TRUE(result.returned);
   ASSERT_EQ(spooler.jobs.size(), 1u);
-  EXPECT_EQ(printedLines(spooler.jobs[0].bytes), startUpLines);
+  EXPECT_EQ(printedLines(spooler.jobs[0].bytes), startUpSheetLines);
   EXPECT_EQ(record, CharacterRecord{});
 }
 
@@ -135,7 +87,7 @@ TEST_F(PrintedSheetTest, HundredCharacterNameWrapsAtEightyAndTakesFifteenLines) 
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[0], std::string(80, 'A'));
   EXPECT_EQ(lines[1], std::string(20, 'B'));
-  EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), Lines(startUpLines.begin() + 1, startUpLines.end()));
+  EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), Lines(startUpSheetLines.begin() + 1, startUpSheetLines.end()));
 }
 
 TEST_F(PrintedSheetTest, EightyCharacterNameIsFollowedByAnEmptyLine) {
@@ -179,7 +131,7 @@ TEST_F(PrintedSheetTest, TwoSheetsInOneRunAreTwoJobsOnOneConnection) {
   EXPECT_EQ(spooler.opens, 1);
   EXPECT_TRUE(spooler.jobs[0].finished);
   EXPECT_TRUE(spooler.jobs[1].finished);
-  Lines second = heroLines;
+  Lines second = heroSheetLines;
   second[0] = "SECOND";
   EXPECT_EQ(printedLines(spooler.jobs[1].bytes), second);
   // Nothing between the sheets: the second follows the first directly.
@@ -208,15 +160,13 @@ TEST_F(PrintedSheetTest, FailureMidSheetEndsTheRunAndCancelsTheJob) {
   RunResult result = printSheet();
   EXPECT_EQ(result.exitStatus, fatalExitStatus);
   ASSERT_EQ(spooler.jobs.size(), 1u);
-  std::string full;
-  for (const std::string& line : heroLines) full += line + "\r\n";
-  EXPECT_EQ(spooler.jobs[0].bytes, full.substr(0, 30));
+  EXPECT_EQ(spooler.jobs[0].bytes, printedBytes(heroSheetLines).substr(0, 30));
   EXPECT_TRUE(spooler.jobs[0].cancelled);
   EXPECT_FALSE(spooler.jobs[0].finished);
   EXPECT_EQ(spooler.closes, 1);
   EXPECT_EQ(headless.standardOutput,
             "\r\n" + reportLine(FatalError::outOfPaper, callSites::printerWrite) + "\r\n");
-  EXPECT_EQ(headless.standardOutput, "\r\nOut of paper in module QUARTOK  at address 6000:0020\r\n");
+  EXPECT_EQ(headless.standardOutput, redirectedReport("Out of paper", "6000:0020"));
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 1), "");  // no prompt
   EXPECT_EQ(headless.keys.size(), 1u);                // the Enter was never read
 }
@@ -241,7 +191,7 @@ TEST_P(PrinterStepFailureTest, EndsTheRunWithTheStepsCallSite) {
   if (step == "finish") {
     // All fourteen lines were sent, but the job never completed: withdrawn.
     ASSERT_EQ(spooler.jobs.size(), 1u);
-    EXPECT_EQ(printedLines(spooler.jobs[0].bytes), startUpLines);
+    EXPECT_EQ(printedLines(spooler.jobs[0].bytes), startUpSheetLines);
     EXPECT_TRUE(spooler.jobs[0].cancelled);
   } else {
     EXPECT_TRUE(spooler.jobs.empty());  // nothing before the failure
@@ -261,8 +211,8 @@ TEST_F(PrintedSheetTest, OpenFailureAtTheConsoleReportsBelowTheClearedScreen) {
   RunResult result = run(printCharacterSheet);
   EXPECT_EQ(result.exitStatus, fatalExitStatus);
   EXPECT_EQ(rowTrimmed(headless.lastFrame, 1), "");
-  EXPECT_EQ(rowTrimmed(headless.lastFrame, 2), "Device unavailable in module QUARTOK  at address 6000:0010");
-  EXPECT_EQ(rowTrimmed(headless.lastFrame, 4), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 2), reportText("Device unavailable", "6000:0010"));
+  EXPECT_EQ(rowTrimmed(headless.lastFrame, 4), hitAnyKeyLine);
 }
 
 // The screen stays empty while the sheet is sent; then the prompt on row 1

@@ -13,57 +13,55 @@ constexpr unsigned char backspace = 8;
 constexpr unsigned char lineFeed = 10;
 constexpr unsigned char carriageReturn = 13;
 
-void startPrinterJob() {
-  if (SpoolerResult failure = printSpooler().startJob()) reportFatalError(*failure, callSites::printerJobStart);
-  printer.jobOpen = true;
-}
-
-void writePrinterByte(unsigned char byte) {
-  if (SpoolerResult failure = printSpooler().writeByte(byte)) reportFatalError(*failure, callSites::printerWrite);
-}
-
 }  // namespace
 
-void Printer::putCharacter(unsigned char character) { sendPrinterByte(character); }
+void Printer::startJob() {
+  if (Failure failure = printSpooler().startJob()) reportFatalError(*failure, callSites::printerJobStart);
+  jobOpen = true;
+}
 
-void Printer::endLine() { endPrinterLine(); }
+void Printer::writeByte(unsigned char byte) {
+  if (Failure failure = printSpooler().writeByte(byte)) reportFatalError(*failure, callSites::printerWrite);
+}
 
-void sendPrinterByte(unsigned char byte) {
-  if (!printer.connectionOpen) openPrinter();
-  if (!printer.jobOpen) startPrinterJob();
+void Printer::endLine() { sendByte(carriageReturn); }
+
+void Printer::sendByte(unsigned char byte) {
+  if (!connectionOpen) open();
+  if (!jobOpen) startJob();
   if (byte >= 32) {
-    ++printer.column;
+    ++column;
   } else if (byte == carriageReturn) {
-    printer.column = 0;
-  } else if (byte == backspace && printer.column > 0) {
-    --printer.column;
+    column = 0;
+  } else if (byte == backspace && column > 0) {
+    --column;
   }
-  writePrinterByte(byte);
-  if (byte == carriageReturn) writePrinterByte(lineFeed);
-  if (byte >= 32 && printer.column >= Printer::width) sendPrinterByte(carriageReturn);
+  writeByte(byte);
+  if (byte == carriageReturn) writeByte(lineFeed);
+  if (byte >= 32 && column >= width) sendByte(carriageReturn);
 }
 
-void endPrinterLine() { sendPrinterByte(carriageReturn); }
-
-void finishPrinterJob() {
-  if (!printer.jobOpen) return;
-  if (SpoolerResult failure = printSpooler().finishJob()) reportFatalError(*failure, callSites::printerJobFinish);
-  printer.jobOpen = false;
+void Printer::finishJob() {
+  if (!jobOpen) return;
+  if (Failure failure = printSpooler().finishJob()) reportFatalError(*failure, callSites::printerJobFinish);
+  jobOpen = false;
 }
 
-void openPrinter() {
+void Printer::open() {
   addClosingStep(closePrinter);
-  if (SpoolerResult failure = printSpooler().open()) reportFatalError(*failure, callSites::printerOpen);
-  printer.connectionOpen = true;
+  if (Failure failure = printSpooler().open()) reportFatalError(*failure, callSites::printerOpen);
+  connectionOpen = true;
 }
 
-void closePrinter() {
-  if (printer.jobOpen) {
+void Printer::close() {
+  if (jobOpen) {
     printSpooler().cancelJob();
-    printer.jobOpen = false;
+    jobOpen = false;
   }
-  if (printer.connectionOpen) {
+  if (connectionOpen) {
     printSpooler().close();
-    printer.connectionOpen = false;
+    connectionOpen = false;
   }
 }
+
+void closePrinter() { printer.close(); }

@@ -2,7 +2,7 @@
 // with CR LF, sent a byte at a time to the system's print spooler. The
 // connection opens at the first printed byte and stays open until the
 // program ends; each sheet is one print job, started by its first byte and
-// finished by finishPrinterJob.
+// finished by finishJob.
 #pragma once
 
 #include "shell/output_sink.h"
@@ -17,21 +17,26 @@ class Printer final : public OutputSink {
 
   int roomLeft() const override { return width - column; }
   bool atLineStart() const override { return column == 0; }
-  void putCharacter(unsigned char character) override;
+  void putCharacter(unsigned char character) override { sendByte(character); }
+  // The two bytes CR LF; column 0.
   void endLine() override;
+
+  // Sends one byte, opening the connection and starting a job first when
+  // needed, and ends the line by itself when it reaches the width.
+  void sendByte(unsigned char byte);
+  // Ends the sheet's print job, so that the spooler prints it now.
+  void finishJob();
+  void open();
+  // Cancels a job that is still open (half a sheet is not printed) and
+  // closes the connection.
+  void close();
+
+ private:
+  void startJob();
+  void writeByte(unsigned char byte);
 };
 
 extern Printer printer;
 
-// Sends one byte, opening the connection and starting a job first when
-// needed, and ends the line by itself when it reaches the width.
-void sendPrinterByte(unsigned char byte);
-// The two bytes CR LF; column 0.
-void endPrinterLine();
-// Ends the sheet's print job, so that the spooler prints it now.
-void finishPrinterJob();
-
-void openPrinter();
-// Cancels a job that is still open (half a sheet is not printed) and
-// closes the connection. Runs however the program ends.
+// The printer's closing step: runs however the program ends.
 void closePrinter();

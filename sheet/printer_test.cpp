@@ -11,14 +11,14 @@ namespace {
 class PrinterRulesTest : public PrinterTest {
  protected:
   void send(const std::string& bytes) {
-    for (char c : bytes) sendPrinterByte(static_cast<unsigned char>(c));
+    for (char c : bytes) printer.sendByte(static_cast<unsigned char>(c));
   }
   std::string sent() const { return spooler.allBytes(); }
 };
 
 TEST_F(PrinterRulesTest, FirstByteOpensTheConnectionAndStartsAJob) {
   EXPECT_EQ(spooler.opens, 0);
-  sendPrinterByte('A');
+  printer.sendByte('A');
   EXPECT_EQ(spooler.opens, 1);
   ASSERT_EQ(spooler.jobs.size(), 1u);
   EXPECT_EQ(sent(), "A");
@@ -32,8 +32,8 @@ TEST_F(PrinterRulesTest, CarriageReturnGoesOutWithALineFeed) {
 }
 
 TEST_F(PrinterRulesTest, LineEndIsAlwaysCrLfEvenAtColumnZero) {
-  endPrinterLine();
-  endPrinterLine();
+  printer.endLine();
+  printer.endLine();
   EXPECT_EQ(sent(), "\r\n\r\n");
   EXPECT_EQ(printer.column, 0);
 }
@@ -92,9 +92,9 @@ TEST_F(PrinterRulesTest, CloseWithoutAConnectionDoesNothing) {
 
 TEST_F(PrinterRulesTest, FinishedJobIsNotCancelledAndTheNextByteStartsANewOne) {
   send("ONE\r");
-  finishPrinterJob();
+  printer.finishJob();
   send("TWO\r");
-  finishPrinterJob();
+  printer.finishJob();
   closePrinter();
   ASSERT_EQ(spooler.jobs.size(), 2u);
   EXPECT_EQ(spooler.jobs[0].bytes, "ONE\r\n");

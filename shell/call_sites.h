@@ -10,6 +10,7 @@ namespace callSites {
 // Program shell
 inline constexpr CallSite keyWait{0x1000, 0x0010};    // a menu key wait meets the end of input
 inline constexpr CallSite lineEntry{0x1000, 0x0020};  // a line entry meets the end of input
+inline constexpr CallSite unexpectedEnd{0x1000, 0x0030};  // an exception escaped (memory ran out)
 
 // Character sheet on paper
 inline constexpr CallSite printerOpen{0x6000, 0x0010};

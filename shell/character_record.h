@@ -3,8 +3,7 @@
 
 #include <string>
 
-// Every number the program keeps, shows, reads or computes with.
-using Number = float;
+#include "shell/number.h"
 
 struct CharacterRecord {
   std::string name;

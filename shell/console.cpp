@@ -6,28 +6,57 @@ namespace {
 
 constexpr int scrollingRows = 24;
 
+void blankRow(Console& target, int row) {
+  for (int column = 1; column <= screenColumns; ++column) target.screen.at(row, column) = {' ', target.color};
+}
+
+// The print rules of the screen, over the console it writes to.
 class ScreenSink final : public OutputSink {
  public:
+  explicit ScreenSink(Console& target) : target_(target) {}
+
   int roomLeft() const override {
-    return console.pastRightEdge ? 0 : screenColumns - (console.screen.cursorColumn - 1);
+    return target_.pastRightEdge ? 0 : screenColumns - (target_.screen.cursorColumn - 1);
   }
-  bool atLineStart() const override { return console.screen.cursorColumn == 1 && !console.pastRightEdge; }
-  void putCharacter(unsigned char character) override { putScreenCharacter(character); }
-  void endLine() override { screenLineEnd(); }
+  bool atLineStart() const override { return target_.screen.cursorColumn == 1 && !target_.pastRightEdge; }
+
+  void putCharacter(unsigned char character) override {
+    if (target_.pastRightEdge) endLine();
+    Screen& s = target_.screen;
+    s.at(s.cursorRow, s.cursorColumn) = {character, target_.color};
+    if (s.cursorColumn == screenColumns) {
+      target_.pastRightEdge = true;
+    } else {
+      ++s.cursorColumn;
+    }
+  }
+
+  void endLine() override {
+    Screen& s = target_.screen;
+    s.cursorColumn = 1;
+    target_.pastRightEdge = false;
+    if (s.cursorRow >= scrollingRows) {
+      // Rows 1 to 24 scroll; row 25 never does.
+      for (int row = 1; row < scrollingRows; ++row) {
+        s.cells[static_cast<std::size_t>(row - 1)] = s.cells[static_cast<std::size_t>(row)];
+      }
+      blankRow(target_, scrollingRows);
+      s.cursorRow = scrollingRows;
+    } else {
+      ++s.cursorRow;
+    }
+  }
+
+ private:
+  Console& target_;
 };
 
-ScreenSink screen;
-
-void blankRow(int row) {
-  for (int column = 1; column <= screenColumns; ++column) console.screen.at(row, column) = {' ', console.color};
-}
+ScreenSink screen(console);
 
 }  // namespace
 
-OutputSink& screenSink() { return screen; }
-
 void clearScreen() {
-  for (int row = 1; row <= screenRows; ++row) blankRow(row);
+  for (int row = 1; row <= screenRows; ++row) blankRow(console, row);
   console.screen.cursorRow = 1;
   console.screen.cursorColumn = 1;
   console.pastRightEdge = false;
@@ -45,30 +74,9 @@ void moveCursor(int row, int column) {
   console.pastRightEdge = false;
 }
 
-void putScreenCharacter(unsigned char character) {
-  if (console.pastRightEdge) screenLineEnd();
-  Screen& s = console.screen;
-  s.at(s.cursorRow, s.cursorColumn) = {character, console.color};
-  if (s.cursorColumn == screenColumns) {
-    console.pastRightEdge = true;
-  } else {
-    ++s.cursorColumn;
-  }
-}
+void putScreenCharacter(unsigned char character) { screen.putCharacter(character); }
 
-void screenLineEnd() {
-  Screen& s = console.screen;
-  s.cursorColumn = 1;
-  console.pastRightEdge = false;
-  if (s.cursorRow >= scrollingRows) {
-    // Rows 1 to 24 scroll; row 25 never does.
-    for (int row = 1; row < scrollingRows; ++row) s.cells[static_cast<std::size_t>(row - 1)] = s.cells[static_cast<std::size_t>(row)];
-    blankRow(scrollingRows);
-    s.cursorRow = scrollingRows;
-  } else {
-    ++s.cursorRow;
-  }
-}
+void screenLineEnd() { screen.endLine(); }
 
 void printBlanks(int count) {
   if (count < 0) count = 0;

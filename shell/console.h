@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
-#include "shell/character_record.h"
+#include "shell/number.h"
 #include "shell/output_sink.h"
 
 struct Console {
@@ -19,9 +19,6 @@ struct Console {
 };
 
 extern Console console;
-
-// The screen as an output sink (width 80, the screen line end).
-OutputSink& screenSink();
 
 void clearScreen();
 void setColor(int colorNumber);

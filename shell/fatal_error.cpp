@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/call_sites.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/program_end.h"
@@ -38,23 +40,20 @@ void putText(std::string_view text) {
   for (char c : text) putScreenCharacter(static_cast<unsigned char>(c));
 }
 
-[[noreturn]] void endRun(int status) {
-  runClosingSteps();
+// The last screen when a user sits at the console: the wait for a key.
+void waitToReturnToSystem() {
   Platform& system = platform();
-  if (system.inputIsConsole() && system.outputIsConsole()) {
-    screenLineEnd();
-    putText("Hit any key to return to system");
-    console.screen.cursorShape = CursorShape::underline;
-    presentScreen();
-    system.sleepMilliseconds(200);
-    // Keys typed before the report must not end the wait.
-    system.discardKeys();
-    (void)system.waitKey();
-    screenLineEnd();
-  }
+  if (!system.inputIsConsole() || !system.outputIsConsole()) return;
+  screenLineEnd();
+  // The cursor is placed after the text but stays hidden: only a line
+  // entry shows it.
+  putText("Hit any key to return to system");
   presentScreen();
-  system.exitProgram(status);
-  std::abort();  // exitProgram does not come back
+  system.sleepMilliseconds(200);
+  // Keys typed before the report must not end the wait.
+  system.discardKeys();
+  (void)system.waitKey();
+  screenLineEnd();
 }
 
 }  // namespace
@@ -83,11 +82,25 @@ void reportFatalError(FatalError error, CallSite site) {
   } else {
     system.writeStandardOutput("\r\n" + line + "\r\n");
   }
-  endRun(fatalExitStatus);
+  endRun(fatalExitStatus, waitToReturnToSystem);
+}
+
+void reportUnexpectedEnd() {
+  // A second failure while reporting the first one ends the run at once.
+  static int entered = 0;
+  if (++entered > 1) platform().exitProgram(fatalExitStatus);
+  FatalError error = FatalError::deviceIoError;
+  try {
+    if (std::exception_ptr escaped = std::current_exception()) std::rethrow_exception(escaped);
+  } catch (const std::bad_alloc&) {
+    error = FatalError::overflow;
+  } catch (...) {
+  }
+  reportFatalError(error, callSites::unexpectedEnd);
 }
 
 void reportBreak() {
   platform().discardKeys();
   putText(fatalErrorMessage(FatalError::breakKey));
-  endRun(breakExitStatus);
+  endRun(breakExitStatus, waitToReturnToSystem);
 }

@@ -1,35 +1,10 @@
 // The failures that end the run, and the report that ends it.
 #pragma once
 
-#include <cstdint>
+#include <string>
 #include <string_view>
 
-enum class FatalError {
-  badFileName,
-  pathNotFound,
-  fileNotFound,
-  tooManyFiles,
-  permissionDenied,
-  pathFileAccessError,
-  diskFull,
-  inputPastEndOfFile,
-  overflow,
-  deviceUnavailable,
-  diskNotReady,
-  diskMediaError,
-  deviceTimeout,
-  outOfPaper,
-  deviceFault,
-  deviceIoError,
-  breakKey,
-};
-
-// The place in the program from which the failing operation was called,
-// shown as two groups of four hexadecimal digits.
-struct CallSite {
-  std::uint16_t segment;
-  std::uint16_t offset;
-};
+#include "platform/failure.h"
 
 // Exit statuses: a normal quit is 0; a run ended by a failure is 1, and one
 // broken off with Ctrl+C is 130, so that callers can tell.
@@ -45,6 +20,12 @@ std::string reportLine(FatalError error, CallSite site);
 // Writes the report, closes files and the printer, waits for a key when a
 // user sits at the console, and ends the run.
 [[noreturn]] void reportFatalError(FatalError error, CallSite site);
+
+// The terminate handler: an exception that nothing caught (in practice an
+// allocation that failed) ends the run through the report, "Overflow" for
+// memory that ran out and "Device I/O error" for anything else, so that
+// the terminal is restored and the status is 1.
+[[noreturn]] void reportUnexpectedEnd();
 
 // The break of a line entry: "*Break*" at the cursor (after the typed text,
 // which the caller has moved to), then the same ending without a report.

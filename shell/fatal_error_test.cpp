@@ -6,6 +6,7 @@
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/program_end.h"
+#include "testing/expected_screens.h"
 #include "testing/screen_testing.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST_F(FatalErrorTest, RedirectedOutputGetsExactlyTheReportBytesAndNoWait) {
   headless.type("x");  // a key that must not be read
   RunResult result = run([] { reportFatalError(FatalError::diskFull, CallSite{0x7000, 0x0050}); });
   EXPECT_EQ(result.exitStatus, fatalExitStatus);
-  EXPECT_EQ(headless.standardOutput, "\r\nDisk full in module QUARTOK  at address 7000:0050\r\n");
+  EXPECT_EQ(headless.standardOutput, redirectedReport("Disk full", "7000:0050"));
   EXPECT_TRUE(headless.waits.empty());
   EXPECT_EQ(headless.keys.size(), 1u);
 }
@@ -74,12 +75,13 @@ TEST_F(FatalErrorTest, AtTheConsoleTheReportWaitsForAFreshKey) {
   const Screen& shown = headless.waits[0];
   EXPECT_EQ(rowTrimmed(shown, 13), "? NOBODY");
   EXPECT_EQ(rowTrimmed(shown, 14), "");
-  EXPECT_EQ(rowTrimmed(shown, 15), "File not found in module QUARTOK  at address 7000:0040");
+  EXPECT_EQ(rowTrimmed(shown, 15), reportText("File not found", "7000:0040"));
   EXPECT_EQ(rowTrimmed(shown, 16), "");
-  EXPECT_EQ(rowTrimmed(shown, 17), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(shown, 17), hitAnyKeyLine);
   EXPECT_EQ(cellColor(shown, 15, 1), 19);  // in the colour of the moment
   EXPECT_EQ(shown.cursorRow, 17);
   EXPECT_EQ(shown.cursorColumn, 32);
+  EXPECT_EQ(shown.cursorShape, CursorShape::hidden);
   EXPECT_EQ(headless.sleeps, std::vector<int>{200});
   EXPECT_GE(headless.discards, 1);
 }
@@ -96,6 +98,15 @@ TEST_F(FatalErrorTest, TheEndingRunsEveryClosingStepOnce) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST_F(FatalErrorTest, AFreshCaseRunsNoClosingStepOfTheCaseBefore) {
+  closed = 0;
+  addClosingStep(countClose);
+  reset();
+  headless.outputConsole = false;
+  (void)run([] { reportFatalError(FatalError::deviceFault, callSites::printerWrite); });
+  EXPECT_EQ(closed, 0);
+}
+
 TEST_F(FatalErrorTest, BreakWritesAfterTheTextWithNoEmptyLineAndEndsWith130) {
   moveCursor(2, 1);
   printText("? 12");
@@ -105,7 +116,8 @@ TEST_F(FatalErrorTest, BreakWritesAfterTheTextWithNoEmptyLineAndEndsWith130) {
   EXPECT_EQ(result.exitStatus, breakExitStatus);
   const Screen& shown = headless.waits.at(0);
   EXPECT_EQ(rowTrimmed(shown, 2), "? 12*Break*");
-  EXPECT_EQ(rowTrimmed(shown, 3), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(shown, 3), hitAnyKeyLine);
+  EXPECT_EQ(shown.cursorShape, CursorShape::hidden);
 }
 
 }  // namespace

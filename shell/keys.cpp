@@ -1,13 +1,21 @@
 #include "shell/keys.h"
 
-#include <cstdlib>
-
 #include "shell/call_sites.h"
 #include "shell/console.h"
 #include "shell/fatal_error.h"
 #include "shell/program_end.h"
 
 Number menuChoice = 0;
+
+namespace {
+
+// Digits give 0 to 9, every other key 0.
+int menuValue(const KeyText& key) {
+  if (!key.empty() && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
+  return 0;
+}
+
+}  // namespace
 
 void presentScreen() { platform().present(console.screen); }
 
@@ -27,21 +35,16 @@ KeyText waitKey() {
   return *key;
 }
 
-int menuValue(const KeyText& key) {
-  if (!key.empty() && key[0] >= '0' && key[0] <= '9') return key[0] - '0';
-  return 0;
-}
 
-void readMenuKey() { menuChoice = static_cast<Number>(menuValue(waitKey())); }
+int readMenuKey() {
+  int value = menuValue(waitKey());
+  menuChoice = static_cast<Number>(value);
+  return value;
+}
 
 void pause(int count) {
   presentScreen();
   platform().pause(count);
 }
 
-void endProgram() {
-  runClosingSteps();
-  presentScreen();
-  platform().exitProgram(0);
-  std::abort();  // exitProgram does not come back
-}
+void endProgram() { endRun(0); }

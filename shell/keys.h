@@ -20,8 +20,10 @@ KeyText waitKey();
 // Waits for a key; nothing when redirected input is used up, so that the
 // caller can tidy its screen before reporting the end of input itself.
 std::optional<KeyText> waitKeyOrEndOfInput();
-void readMenuKey();
-int menuValue(const KeyText& key);
+// Waits for a key and sets menuChoice to its menu value, which it also
+// returns: a menu decides from that value, never from menuChoice after it
+// has run a sub-screen (which reads keys of its own).
+int readMenuKey();
 
 void pause(int count);
 

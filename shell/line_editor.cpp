@@ -73,7 +73,7 @@ Command commandFor(const KeyText& key) {
     auto code = static_cast<unsigned char>(key[0]);
     return code < controlCommands.size() ? controlCommands[code] : Command::type;
   }
-  if (key.size() == 2 && key[0] == '\0') {
+  if (isExtendedKey(key)) {
     int scanCode = static_cast<unsigned char>(key[1]);
     for (const ExtendedBinding& binding : extendedBindings) {
       if (binding.scanCode == scanCode) return binding.command;

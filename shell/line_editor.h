@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/key_text.h"
 
 // The longest line that can be typed.
 constexpr std::size_t longestEntryLine = 255;

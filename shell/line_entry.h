@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 enum class LineKind { number, text };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/console.h"
+#include "testing/expected_screens.h"
 #include "testing/screen_testing.h"
 
 namespace {
@@ -333,7 +334,7 @@ TEST_F(LineEntryTest, CtrlCShowsBreakAfterTheTypedTextAndEnds) {
   EXPECT_TRUE(headless.keys.empty());
   const Screen& screen = headless.waits.back();
   EXPECT_EQ(rowTrimmed(screen, 4), "? 1234*Break*");
-  EXPECT_EQ(rowTrimmed(screen, 5), "Hit any key to return to system");
+  EXPECT_EQ(rowTrimmed(screen, 5), hitAnyKeyLine);
   EXPECT_EQ(rowTrimmed(screen, 6), "");
 }
 
@@ -356,7 +357,7 @@ TEST_F(LineEntryTest, UsedUpInputEndsTheRunWithInputPastEndOfFile) {
   EXPECT_EQ(result.exitStatus, 1);
   const Screen& screen = headless.lastFrame;
   EXPECT_EQ(rowTrimmed(screen, 6), "? 12");
-  EXPECT_EQ(rowTrimmed(screen, 7), "Input past end of file in module QUARTOK  at address 1000:0020");
+  EXPECT_EQ(rowTrimmed(screen, 7), reportText("Input past end of file", "1000:0020"));
   EXPECT_EQ(rowTrimmed(screen, 8), "");
 }
 
@@ -367,7 +368,7 @@ TEST_F(LineEntryTest, UsedUpInputWithRedirectedOutputWritesTheReportThere) {
   headless.type("abc\r");
   RunResult result = read(LineKind::number);
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(headless.standardOutput, "\r\nInput past end of file in module QUARTOK  at address 1000:0020\r\n");
+  EXPECT_EQ(headless.standardOutput, redirectedReport("Input past end of file", "1000:0020"));
 }
 
 }  // namespace

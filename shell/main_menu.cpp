@@ -33,6 +33,13 @@ constexpr std::array<MainMenuEntry, 7> entries = {{
 
 constexpr int quitKey = 8;
 
+void waitAnyKey() {
+  moveCursor(20, 34);
+  setColor(24);
+  printText("PRESS ANY KEY");
+  (void)waitKey();
+}
+
 }  // namespace
 
 void mainMenu() {
@@ -43,15 +50,16 @@ void mainMenu() {
     printLine("");
     for (const MainMenuEntry& entry : entries) printLine(entry.line);
     printLine("8) QUIT");
+    int choice = 0;
     for (;;) {
       // Keys that choose nothing print the prompt again over itself.
       moveCursor(12, 1);
       printText("WHICH:");
-      readMenuKey();
-      if (menuChoice == quitKey) quitScreen();
-      if (menuChoice >= 1 && menuChoice <= static_cast<Number>(entries.size())) break;
+      choice = readMenuKey();
+      if (choice == quitKey) quitScreen();
+      if (choice >= 1 && choice <= static_cast<int>(entries.size())) break;
     }
-    entries[static_cast<std::size_t>(menuChoice) - 1].screen();
+    entries[static_cast<std::size_t>(choice) - 1].screen();
   }
 }
 
@@ -64,11 +72,4 @@ void quitScreen() {
   setColor(7);
   clearScreen();
   endProgram();
-}
-
-void waitAnyKey() {
-  moveCursor(20, 34);
-  setColor(24);
-  printText("PRESS ANY KEY");
-  (void)waitKey();
 }

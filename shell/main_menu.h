@@ -3,4 +3,3 @@
 
 void mainMenu();
 [[noreturn]] void quitScreen();
-void waitAnyKey();

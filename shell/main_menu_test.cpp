@@ -6,19 +6,15 @@
 #include "shell/keys.h"
 #include "sheet/printer.h"
 #include "testing/printer_testing.h"
+#include "testing/screen_expectations.h"
 #include "testing/screen_testing.h"
 
 namespace {
 
 class MainMenuTest : public ScreenTest {};
 
-const char* const menuRows[] = {"MAIN MENU", "", "1) ABILITY SCORE", "2) RACE, CLASS", "3) LEVEL, HIT POINTS",
-                                "4) WEAPONS & ARMOR", "5) DISPLAY CHARACTER", "6) PRINT CHARACTER",
-                                "7) LOAD/SAVE CHARACTER", "8) QUIT", "", "WHICH:"};
-
 void expectMainMenu(const Screen& screen) {
-  for (int row = 1; row <= 12; ++row) EXPECT_EQ(rowTrimmed(screen, row), menuRows[row - 1]) << "row " << row;
-  for (int row = 13; row <= 25; ++row) EXPECT_EQ(rowTrimmed(screen, row), "") << "row " << row;
+  EXPECT_TRUE(screenShows(screen, mainMenuRows));
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(cellColor(screen, 3, column), 15);
   EXPECT_EQ(screen.cursorRow, 12);
   EXPECT_EQ(screen.cursorColumn, 7);

@@ -6,6 +6,6 @@
 
 #include <string>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 std::string formatNumber(Number value);

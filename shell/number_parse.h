@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 enum class ParseStatus { ok, overflow, typeMismatch };
 

@@ -1,9 +1,18 @@
-// The things that must be closed however the run ends (the open character
-// file, the printer connection). Each registers its closing step once; the
-// normal end and the fatal report run them all.
+// The end of the run. The things that must be closed however the run ends
+// (the open character file, the printer connection) each register their
+// closing step once; every way out closes them through endRun.
 #pragma once
 
 using ClosingStep = void (*)();
 
 void addClosingStep(ClosingStep step);
-void runClosingSteps();
+// Forgets every closing step (for tests that start a fresh run).
+void clearClosingSteps();
+
+// Runs when the run ends on a failure (a status other than 0), after the
+// closing steps and before the last screen: keeps what would be lost.
+void setFailureStep(ClosingStep step);
+
+// Runs the closing steps, lets `lastScreen` (if any) show and wait, brings
+// the terminal up to date and ends the process with `status`.
+[[noreturn]] void endRun(int status, void (*lastScreen)() = nullptr);

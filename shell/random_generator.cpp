@@ -32,6 +32,10 @@ Number secondsSinceMidnight() {
   return best;
 }
 
+
+namespace {
+
+// The reseed itself, for a given time of day in seconds.
 void reseedFrom(Number seconds) {
   // Bits 48-63 and 32-47 of the time as a double replace bits 8-23 of the
   // state; bits 0-7 carry over from before.
@@ -40,5 +44,7 @@ void reseedFrom(Number seconds) {
   auto next = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
   randomGenerator.state = ((high ^ next) << 8) | (randomGenerator.state & 0xFF);
 }
+
+}  // namespace
 
 void reseedFromClock() { reseedFrom(secondsSinceMidnight()); }

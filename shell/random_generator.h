@@ -16,5 +16,3 @@ extern RandomGenerator randomGenerator;
 Number nextRandom();
 Number secondsSinceMidnight();
 void reseedFromClock();
-// The reseed itself, for a given time of day in seconds.
-void reseedFrom(Number seconds);

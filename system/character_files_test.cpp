@@ -10,21 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "files/load_save_menu.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "system/file_system_testing.h"
+#include "testing/expected_screens.h"
 #include "testing/tavin_character.h"
 
 namespace {
-
-std::string report(const std::string& message, const std::string& site) {
-  return "\r\n" + message + " in module QUARTOK  at address " + site + "\r\n";
-}
 
 // A character whose save would change every line of TAVIN's file.
 CharacterRecord otherCharacter(const std::string& name) {
@@ -69,6 +68,14 @@ void useUpFileHandles() {
 bool usesUpFileHandles(const std::function<void()>& prepare) {
   auto* step = prepare.target<void (*)()>();
   return step != nullptr && *step == useUpFileHandles;
+}
+
+// A case's description as a test name: "a read-only file" gives
+// "a_read_only_file".
+std::string caseName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
 }
 
 constexpr int skipped = 77;  // the child could not set up what the case needs
@@ -142,6 +149,67 @@ TEST_F(CharacterFilesTest, ASymbolicLinkKeepsPointingAtTheSavedFile) {
   EXPECT_EQ(directoryEntries(directory / "REAL"), std::set<std::string>{"OLD.PLR"});
 }
 
+TEST_F(CharacterFilesTest, ALinkToAFileNotYetThereIsSavedThrough) {
+  struct LinkCase {
+    const char* what;
+    std::string target;  // what TAVIN.PLR points at
+    std::string file;    // where the bytes must land, relative to the directory
+  };
+  const LinkCase cases[] = {
+      {"a relative link", "REAL/NEW.PLR", "REAL/NEW.PLR"},
+      {"an absolute link", (directory / "REAL/ABS.PLR"), "REAL/ABS.PLR"},
+      {"a link to a link", "SECOND.PLR", "REAL/END.PLR"},
+  };
+  mkdir((directory / "REAL").c_str(), 0755);
+  ASSERT_EQ(symlink("REAL/END.PLR", (directory / "SECOND.PLR").c_str()), 0);
+  for (const LinkCase& c : cases) {
+    unlink((directory / "TAVIN.PLR").c_str());
+    ASSERT_EQ(symlink(c.target.c_str(), (directory / "TAVIN.PLR").c_str()), 0);
+    ChildRun run = runInChild({directory.path(), "1", {}, menuWith(tavinCharacter()), {}});
+    EXPECT_EQ(run.exitStatus, 0) << c.what << run.report;
+    struct stat link {};
+    ASSERT_EQ(lstat((directory / "TAVIN.PLR").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << c.what << ": the link stays a link";
+    EXPECT_EQ(readBytes(directory / c.file), tavinFile()) << c.what;
+  }
+  EXPECT_EQ(directoryEntries(directory / "REAL"), (std::set<std::string>{"ABS.PLR", "END.PLR", "NEW.PLR"}));
+}
+
+// A file that may be written, in a directory that may not: saved in place,
+// and given its old bytes back when the save fails part-way.
+TEST_F(CharacterFilesTest, AWritableFileInAClosedDirectoryIsSavedInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving the directory to another user needs root";
+  struct InPlaceCase {
+    const char* what;
+    std::function<void()> prepare;
+    std::string report;
+    bool saved;
+  };
+  const InPlaceCase cases[] = {
+      {"the save works", {}, "", true},
+      {"a file-size limit part-way", [] { limit(RLIMIT_FSIZE, 60); }, redirectedReport("Disk full", "7000:0050"), false},
+  };
+  const std::string old = "OLD FILE OF TAVIN\r\n";
+  for (const InPlaceCase& c : cases) {
+    TemporaryDirectory place;
+    writeBytes(place / "TAVIN.PLR", old);
+    chmod((place / "TAVIN.PLR").c_str(), 0646);
+    giveToNobody(place / "TAVIN.PLR");
+    chown(place.path().c_str(), 0, 0);
+    chmod(place.path().c_str(), 0755);  // nobody may not create files here
+    auto prepare = [&c] {
+      becomeNobody();
+      if (c.prepare) c.prepare();
+    };
+    ChildRun run = runInChild({place.path(), "1", prepare, menuWith(tavinCharacter()), {}});
+    EXPECT_EQ(run.exitStatus, c.saved ? 0 : 1) << c.what;
+    EXPECT_EQ(run.report, c.report) << c.what;
+    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), c.saved ? tavinFile() : old) << c.what;
+    EXPECT_EQ(fileMode(place / "TAVIN.PLR"), 0646u) << c.what;
+    EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << c.what;
+  }
+}
+
 // ---- Saves that fail -----------------------------------------------------------------
 
 struct FailedSave {
@@ -154,29 +222,26 @@ struct FailedSave {
   bool needsRoot = false;
 };
 
-TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
-  const std::string old = tavinFile();
+std::vector<FailedSave> failedSaves() {
   auto none = [](const std::string&) {};
-  const FailedSave cases[] = {
-      {"a missing directory", "NODIR/TAVIN", none, {}, report("Path not found", "7000:0030"), {"TAVIN.PLR"}},
+  return {
+      {"a missing directory", "NODIR/TAVIN", none, {}, redirectedReport("Path not found", "7000:0030"), {"TAVIN.PLR"}},
       {"a path through a file", "F/X", [](const std::string& d) { writeBytes(d + "/F", ""); }, {},
-       report("Path not found", "7000:0030"), {"F", "TAVIN.PLR"}},
+       redirectedReport("Path not found", "7000:0030"), {"F", "TAVIN.PLR"}},
       {"a read-only file", "TAVIN",
        [](const std::string& d) { chmod((d + "/TAVIN.PLR").c_str(), 0444); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a read-only directory, new file", "NEWONE", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
-      {"a read-only directory, old file", "TAVIN", [](const std::string& d) { chmod(d.c_str(), 0555); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR"}},
       {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
       {"a FIFO of that name", "X", [](const std::string& d) { mkfifo((d + "/X.PLR").c_str(), 0666); }, {},
-       report("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
-      {"a file-size limit", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 50); }, report("Disk full", "7000:0050"),
+       redirectedReport("Path/File access error", "7000:0030"), {"TAVIN.PLR", "X.PLR"}},
+      {"a file-size limit", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 50); }, redirectedReport("Disk full", "7000:0050"),
        {"TAVIN.PLR"}},
-      {"a file-size limit of 0", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 0); }, report("Disk full", "7000:0050"),
+      {"a file-size limit of 0", "TAVIN", none, [] { limit(RLIMIT_FSIZE, 0); }, redirectedReport("Disk full", "7000:0050"),
        {"TAVIN.PLR"}},
-      {"no file handles", "TAVIN", none, useUpFileHandles, report("Too many files", "7000:0030"), {"TAVIN.PLR"}},
+      {"no file handles", "TAVIN", none, useUpFileHandles, redirectedReport("Too many files", "7000:0030"), {"TAVIN.PLR"}},
       // The old file may be written but, in a sticky directory, not replaced
       // by another user: the rename fails after the temporary file is full.
       {"a rename refused", "TAVIN",
@@ -186,27 +251,43 @@ TEST_F(CharacterFilesTest, FailedSavesEndWithTheirMessageAndLoseNothing) {
          chown(d.c_str(), 0, 0);
          chmod(d.c_str(), 01777);
        },
-       {}, report("Path/File access error", "7000:0060"), {"TAVIN.PLR"}, true},
+       {}, redirectedReport("Path/File access error", "7000:0060"), {"TAVIN.PLR"}, true},
   };
-  for (const FailedSave& c : cases) {
-    if (c.needsRoot && geteuid() != 0) continue;
-    if (sanitizedBuild && usesUpFileHandles(c.prepare)) continue;
-    TemporaryDirectory place;
-    writeBytes(place / "TAVIN.PLR", old);
-    giveToNobody(place.path());
-    giveToNobody(place / "TAVIN.PLR");
-    c.setup(place.path());
-    auto prepare = [&c] {
-      becomeNobody();
-      if (c.prepare) c.prepare();
-    };
-    ChildRun run = runInChild({place.path(), "1", prepare, menuWith(otherCharacter(c.name)), {}});
-    EXPECT_EQ(run.exitStatus, 1) << c.what;
-    EXPECT_EQ(run.report, c.report) << c.what;
-    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), old) << c.what;
-    EXPECT_EQ(directoryEntries(place.path()), c.entriesAfter) << c.what;  // no temporary file left
+}
+
+// A row that cannot run here is reported as skipped, with the reason.
+void skipIfNotPossibleHere(bool needsRoot, const std::function<void()>& prepare) {
+  if (needsRoot && geteuid() != 0) GTEST_SKIP() << "only root can give the old file and directory to another user";
+  if (sanitizedBuild && usesUpFileHandles(prepare)) {
+    GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
   }
 }
+
+class FailedSaveTest : public CharacterFilesTest, public testing::WithParamInterface<FailedSave> {};
+
+TEST_P(FailedSaveTest, EndsWithItsMessageAndLosesNothing) {
+  const FailedSave& c = GetParam();
+  skipIfNotPossibleHere(c.needsRoot, c.prepare);
+  if (IsSkipped()) return;
+  const std::string old = tavinFile();
+  TemporaryDirectory place;
+  writeBytes(place / "TAVIN.PLR", old);
+  giveToNobody(place.path());
+  giveToNobody(place / "TAVIN.PLR");
+  c.setup(place.path());
+  auto prepare = [&c] {
+    becomeNobody();
+    if (c.prepare) c.prepare();
+  };
+  ChildRun run = runInChild({place.path(), "1", prepare, menuWith(otherCharacter(c.name)), {}});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.report, c.report);
+  EXPECT_EQ(readBytes(place / "TAVIN.PLR"), old);
+  EXPECT_EQ(directoryEntries(place.path()), c.entriesAfter);  // no temporary file left
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FailedSaveTest, testing::ValuesIn(failedSaves()),
+                         [](const testing::TestParamInfo<FailedSave>& param) { return caseName(param.param.what); });
 
 // A private mount namespace with a tiny tmpfs over the directory (root
 // only): a disk that is really full, and a file system that is read-only.
@@ -222,10 +303,10 @@ TEST_F(CharacterFilesTest, AFullDiskAndAReadOnlyFileSystemLoseNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
   const std::string old = tavinFile();
   const MountCase cases[] = {
-      {"a full disk", "TAVIN", true, false, report("Disk full", "7000:0050")},
-      {"a full disk, new file", "NEWONE", true, false, report("Disk full", "7000:0050")},
-      {"a read-only file system", "TAVIN", false, true, report("Permission denied", "7000:0030")},
-      {"a read-only file system, new file", "NEWONE", false, true, report("Permission denied", "7000:0030")},
+      {"a full disk", "TAVIN", true, false, redirectedReport("Disk full", "7000:0050")},
+      {"a full disk, new file", "NEWONE", true, false, redirectedReport("Disk full", "7000:0050")},
+      {"a read-only file system", "TAVIN", false, true, redirectedReport("Permission denied", "7000:0030")},
+      {"a read-only file system, new file", "NEWONE", false, true, redirectedReport("Permission denied", "7000:0030")},
   };
   for (const MountCase& c : cases) {
     TemporaryDirectory place;
@@ -259,6 +340,33 @@ TEST_F(CharacterFilesTest, AFullDiskAndAReadOnlyFileSystemLoseNothing) {
   }
 }
 
+// A directory with room for no more files: the creation of the file is
+// refused, which is "Too many files", while a write that finds the disk full
+// stays "Disk full" (above).
+TEST_F(CharacterFilesTest, ADirectoryWithNoFreeEntryIsTooManyFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+  TemporaryDirectory place;
+  std::string path = place.path();
+  auto prepare = [&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0 || chdir(path.c_str()) != 0) {
+      _exit(skipped);
+    }
+    writeBytes("TAVIN.PLR", tavinFile());
+    for (int n = 0; n < 100; ++n) {
+      int handle = open(("F" + std::to_string(n)).c_str(), O_WRONLY | O_CREAT, 0644);
+      if (handle < 0) break;
+      close(handle);
+    }
+  };
+  auto inspect = [] { return readBytes("TAVIN.PLR"); };
+  ChildRun run = runInChild({path, "1", prepare, menuWith(otherCharacter("TAVIN")), inspect});
+  if (run.exitStatus == skipped) GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.report, redirectedReport("Too many files", "7000:0030"));
+  EXPECT_EQ(run.afterwards, tavinFile());
+}
+
 // ---- Loads that fail -------------------------------------------------------------------
 
 struct FailedLoad {
@@ -269,49 +377,57 @@ struct FailedLoad {
   std::string report;
 };
 
-TEST_F(CharacterFilesTest, FailedLoadsEndWithTheirMessageAndLeaveTheFile) {
+std::vector<FailedLoad> failedLoads() {
   auto file = [](const std::string& name, const std::string& bytes) {
     return [name, bytes](const std::string& d) { writeBytes(d + "/" + name, bytes); };
   };
   std::string fourteenLines = tavinFile().substr(0, 99);
-  const FailedLoad cases[] = {
-      {"no such file", "NOBODY", [](const std::string&) {}, {}, report("File not found", "7000:0040")},
-      {"a missing directory", "NODIR/X", [](const std::string&) {}, {}, report("Path not found", "7000:0040")},
+  return {
+      {"no such file", "NOBODY", [](const std::string&) {}, {}, redirectedReport("File not found", "7000:0040")},
+      {"a missing directory", "NODIR/X", [](const std::string&) {}, {}, redirectedReport("Path not found", "7000:0040")},
       {"a directory of that name", "X", [](const std::string& d) { mkdir((d + "/X.PLR").c_str(), 0777); }, {},
-       report("Path/File access error", "7000:0040")},
+       redirectedReport("Path/File access error", "7000:0040")},
       {"a FIFO of that name", "X", [](const std::string& d) { mkfifo((d + "/X.PLR").c_str(), 0666); }, {},
-       report("Path/File access error", "7000:0040")},
+       redirectedReport("Path/File access error", "7000:0040")},
       {"a file that may not be read", "X",
        [](const std::string& d) {
          writeBytes(d + "/X.PLR", "SECRET\r\n");
          chmod((d + "/X.PLR").c_str(), 0);
        },
-       {}, report("Path/File access error", "7000:0040")},
-      {"no file handles", "X", file("X.PLR", tavinFile()), useUpFileHandles, report("Too many files", "7000:0040")},
-      {"an empty file", "X", file("X.PLR", ""), {}, report("Input past end of file", "7000:0080")},
-      {"fourteen lines", "X", file("X.PLR", fourteenLines), {}, report("Input past end of file", "7000:0090")},
-      {"a number too large", "X", file("X.PLR", "X\r\n 1E40 \r\n"), {}, report("Overflow", "7000:0090")},
+       {}, redirectedReport("Path/File access error", "7000:0040")},
+      {"no file handles", "X", file("X.PLR", tavinFile()), useUpFileHandles, redirectedReport("Too many files", "7000:0040")},
+      {"an empty file", "X", file("X.PLR", ""), {}, redirectedReport("Input past end of file", "7000:0080")},
+      {"fourteen lines", "X", file("X.PLR", fourteenLines), {}, redirectedReport("Input past end of file", "7000:0090")},
+      {"a number too large", "X", file("X.PLR", "X\r\n 1E40 \r\n"), {}, redirectedReport("Overflow", "7000:0090")},
   };
-  for (const FailedLoad& c : cases) {
-    if (sanitizedBuild && usesUpFileHandles(c.prepare)) continue;
-    TemporaryDirectory place;
-    giveToNobody(place.path());
-    c.setup(place.path());
-    struct stat status {};
-    bool plainFile = stat((place / "X.PLR").c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    std::string before = plainFile ? readBytes(place / "X.PLR") : "";
-    auto prepare = [&c] {
-      becomeNobody();
-      if (c.prepare) c.prepare();
-    };
-    ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavinCharacter()), {}});
-    EXPECT_EQ(run.exitStatus, 1) << c.what;
-    EXPECT_EQ(run.report, c.report) << c.what;
-    if (plainFile) {
-      EXPECT_EQ(readBytes(place / "X.PLR"), before) << c.what;
-    }
+}
+
+class FailedLoadTest : public CharacterFilesTest, public testing::WithParamInterface<FailedLoad> {};
+
+TEST_P(FailedLoadTest, EndsWithItsMessageAndLeavesTheFile) {
+  const FailedLoad& c = GetParam();
+  skipIfNotPossibleHere(false, c.prepare);
+  if (IsSkipped()) return;
+  TemporaryDirectory place;
+  giveToNobody(place.path());
+  c.setup(place.path());
+  struct stat status {};
+  bool plainFile = stat((place / "X.PLR").c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  std::string before = plainFile ? readBytes(place / "X.PLR") : "";
+  auto prepare = [&c] {
+    becomeNobody();
+    if (c.prepare) c.prepare();
+  };
+  ChildRun run = runInChild({place.path(), "2" + c.typed + "\r", prepare, menuWith(tavinCharacter()), {}});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.report, c.report);
+  if (plainFile) {
+    EXPECT_EQ(readBytes(place / "X.PLR"), before);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Loads, FailedLoadTest, testing::ValuesIn(failedLoads()),
+                         [](const testing::TestParamInfo<FailedLoad>& param) { return caseName(param.param.what); });
 
 }  // namespace
 
@@ -328,8 +444,8 @@ TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
   };
   // A file-size limit makes the write fail instead of killing the program.
   const ProgramCase cases[] = {
-      {"a file-size limit", 0644, [] { limit(RLIMIT_FSIZE, 10); }, report("Disk full", "7000:0050")},
-      {"a read-only file", 0444, [] { becomeNobody(); }, report("Path/File access error", "7000:0030")},
+      {"a file-size limit", 0644, [] { limit(RLIMIT_FSIZE, 10); }, redirectedReport("Disk full", "7000:0050")},
+      {"a read-only file", 0444, [] { becomeNobody(); }, redirectedReport("Path/File access error", "7000:0030")},
   };
   for (const ProgramCase& c : cases) {
     TemporaryDirectory place;
@@ -344,6 +460,19 @@ TEST_F(CharacterFilesTest, TheProgramEndsFailedSavesWithTheirMessage) {
     EXPECT_EQ(readBytes(place / "TAVIN.PLR"), tavinFile()) << c.what;
     EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << c.what;
   }
+}
+
+// More keys than a pipe holds (64 KB): they are fed while the program
+// reads them, and every one is read.
+TEST_F(CharacterFilesTest, TheProgramTakesMoreKeysThanAPipeHolds) {
+  writeBytes(directory / "TAVIN.PLR", tavinFile());
+  // Keys that choose nothing at the main menu, then a load, a save and the quit.
+  const std::string keys = std::string(std::size_t{100} * 1024, '9') + "72tavin\r71" "8x";
+  ChildRun run = runBinary(directory.path(), keys);
+  EXPECT_EQ(run.exitStatus, 0) << run.report;
+  EXPECT_EQ(run.report, "");
+  EXPECT_EQ(readBytes(directory / "TAVIN.PLR"), tavinFile());
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ class CupsPrintSpoolerTest : public testing::Test {
   }
 
   void TearDown() override {
+    shared->thaw();
     spooler.cancelJob();
     spooler.close();
   }
@@ -56,11 +57,11 @@ class CupsPrintSpoolerTest : public testing::Test {
 std::unique_ptr<PrivatePrintSpooler> CupsPrintSpoolerTest::shared;
 std::string CupsPrintSpoolerTest::skipReason;
 
-constexpr SpoolerResult worked = std::nullopt;
+constexpr Failure worked = std::nullopt;
 
-SpoolerResult writeAll(PrintSpooler& spooler, const std::string& bytes) {
+Failure writeAll(PrintSpooler& spooler, const std::string& bytes) {
   for (char c : bytes) {
-    if (SpoolerResult failure = spooler.writeByte(static_cast<unsigned char>(c))) return failure;
+    if (Failure failure = spooler.writeByte(static_cast<unsigned char>(c))) return failure;
   }
   return std::nullopt;
 }
@@ -113,9 +114,31 @@ TEST_F(CupsPrintSpoolerTest, SpoolerStoppedDuringTheJobIsUnavailable) {
   ASSERT_EQ(spooler.startJob(), worked);
   ASSERT_EQ(writeAll(spooler, "SENT BEFORE\r\n"), worked);
   shared->stop();
-  SpoolerResult failure = writeAll(spooler, "SENT AFTER\r\n");
+  Failure failure = writeAll(spooler, "SENT AFTER\r\n");
   if (!failure) failure = spooler.finishJob();
   EXPECT_EQ(failure, FatalError::deviceUnavailable);
+}
+
+// A spooler that stops answering (SIGSTOP) meets the time limit. After it
+// the library reports the unanswered document as finished: the failure
+// must win over that status.
+TEST_F(CupsPrintSpoolerTest, SpoolerFrozenDuringTheJobIsATimeout) {
+  ASSERT_EQ(spooler.open(), worked);
+  ASSERT_EQ(spooler.startJob(), worked);
+  ASSERT_EQ(writeAll(spooler, "SENT BEFORE\r\n"), worked);
+  shared->freeze();
+  Failure failure = writeAll(spooler, "SENT AFTER\r\n");
+  if (!failure) failure = spooler.finishJob();
+  EXPECT_EQ(failure, FatalError::deviceTimeout);
+}
+
+TEST_F(CupsPrintSpoolerTest, SpoolerFrozenBeforeTheNextJobIsATimeout) {
+  ASSERT_EQ(spooler.open(), worked);
+  ASSERT_EQ(spooler.startJob(), worked);
+  ASSERT_EQ(writeAll(spooler, "ONE\r\n"), worked);
+  ASSERT_EQ(spooler.finishJob(), worked);
+  shared->freeze();
+  EXPECT_EQ(spooler.startJob(), FatalError::deviceTimeout);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/posix_file_system.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
+#include "testing/run_process.h"
 
 mode_t fileMode(const std::string& path) {
   struct stat status {};
@@ -54,6 +56,7 @@ std::string readAll(int handle) {
   headless.endOfInputIsReported = true;
   headless.type(script.keys);
   setPlatform(&headless);
+  setFileSystem(&posixFileSystem());
   int status = 0;
   try {
     script.program();
@@ -95,33 +98,16 @@ ChildRun runInChild(const ChildScript& script) {
 
 ChildRun runBinary(const std::string& workingDirectory, const std::string& keys,
                    const std::function<void()>& prepare) {
-  int input[2];
-  int output[2];
-  if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("pipe");
-  writeAll(input[1], keys);  // a few keys fit in the pipe
-  close(input[1]);
-  pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) {
-    setsid();
-    if (dup2(input[0], 0) < 0 || dup2(output[1], 1) < 0 || chdir(workingDirectory.c_str()) != 0) _exit(101);
-    close(input[0]);
-    close(output[0]);
-    close(output[1]);
-    if (prepare) prepare();
-    execl(QUARTOK_BINARY, QUARTOK_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(input[0]);
-  close(output[1]);
-  ChildRun run;
-  run.report = readAll(output[0]);
-  close(output[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.exitStatus = 128 + WTERMSIG(status);
-  return run;
+  ProcessOptions options;
+  options.input = keys;
+  options.workingDirectory = workingDirectory;
+  options.newSession = true;
+  options.prepare = prepare;
+  ProcessRun run = runProcess({QUARTOK_BINARY}, options);
+  ChildRun result;
+  result.exitStatus = run.timedOut ? -1 : run.status;
+  result.report = run.standardOutput;
+  return result;
 }
 
 bool nobodyIds(uid_t& uid, gid_t& gid) {

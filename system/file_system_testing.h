@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_files.h"
 
@@ -36,8 +36,9 @@ struct ChildScript {
 ChildRun runInChild(const ChildScript& script);
 
 // Runs the real quartok binary in `workingDirectory` with `keys` on
-// standard input, standard output into a pipe and no terminal (a session
-// of its own); `prepare` runs in the child just before the program starts.
+// standard input (any number of them), standard output into a pipe and no
+// terminal (a session of its own); `prepare` runs in the child just before
+// the program starts.
 ChildRun runBinary(const std::string& workingDirectory, const std::string& keys,
                    const std::function<void()>& prepare = {});
 

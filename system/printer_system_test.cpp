@@ -1,33 +1,29 @@
 // The printed sheet against a real print spooler: a private cupsd whose
 // default queue writes each job to a file.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/cups_print_spooler.h"
-#include "shell/call_sites.h"
 #include "shell/fatal_error.h"
 #include "system/private_print_spooler.h"
+#include "testing/expected_screens.h"
+#include "testing/run_process.h"
+#include "testing/temporary_directory.h"
 
 namespace {
 
-const std::string startUpSheet =
-    "\r\n"
-    "RACE \r\n"
-    "CLASS \r\n"
-    "AC=  0 \r\n"
-    "STRENGTH 0  \r\n"
-    "INTELLEGENCE 0 \r\n"
-    "WISDOM 0 \r\n"
-    "DEXTERITY 0 \r\n"
-    "CONSTITIUTION 0 \r\n"
-    "CHARISMA 0 \r\n"
-    "\r\n"
-    "LEVEL 0 HIT POINTS 0 \r\n"
-    "ARMOR: \r\n"
-    "WEAPON: \r\n";
+const std::string startUpSheet = printedBytes(startUpSheetLines);
 
 std::string repeated(const std::string& piece, int count) {
   std::string text;
@@ -37,8 +33,6 @@ std::string repeated(const std::string& piece, int count) {
 
 // Main menu 6, Enter at the closing prompt, then quit with any key.
 const std::string printStartUpSheetAndQuit = "6\r8x";
-
-std::string reportOutput(FatalError error, CallSite site) { return "\r\n" + reportLine(error, site) + "\r\n"; }
 
 class PrinterSystemTest : public testing::Test {
  protected:
@@ -79,24 +73,11 @@ TEST_F(PrinterSystemTest, LoadedCharacterPrintsItsCodePage437NameAsUtf8) {
   ProgramRun run = runQuartok("72EMILE\r6\r8x");
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   ASSERT_TRUE(spooler.waitUntilIdle());
-  EXPECT_EQ(spooler.lastJob("sheet"), "\u00C9MILE " + repeated("\u2500", 74) +
-                                          "\r\n"
-                                          "\r\n"
-                                          "RACE \r\n" +
-                                          race +
-                                          "\r\n"
-                                          "CLASS FIGHTER\r\n"
-                                          "AC=  5 \r\n"
-                                          "STRENGTH 18 / 50  \r\n"
-                                          "INTELLEGENCE 9 \r\n"
-                                          "WISDOM 10 \r\n"
-                                          "DEXTERITY 13 \r\n"
-                                          "CONSTITIUTION 17 \r\n"
-                                          "CHARISMA 8 \r\n"
-                                          "\r\n"
-                                          "LEVEL 3 HIT POINTS 22 \r\n"
-                                          "ARMOR: CHAIN MAIL\r\n"
-                                          "WEAPON: LONGSWORD\r\n");
+  // HERO's sheet under another name and race: the name line, the line end
+  // that follows a full line, the race after "RACE " on a line of its own.
+  const std::vector<std::string> heroFromClass(heroSheetLines.begin() + 2, heroSheetLines.end());
+  EXPECT_EQ(spooler.lastJob("sheet"), "\u00C9MILE " + repeated("\u2500", 74) + "\r\n\r\nRACE \r\n" + race + "\r\n" +
+                                          printedBytes(heroFromClass));
 }
 
 TEST_F(PrinterSystemTest, TwoSheetsInOneRunAreTwoJobs) {
@@ -131,18 +112,32 @@ TEST_F(PrinterSystemTest, WarningsDoNotStopTheSheet) {
   EXPECT_EQ(spooler.lastJob("sheet"), startUpSheet);
 }
 
-enum class Setup { noDefaultQueue, rejectingQueue, outOfPaper, paperJam, offline, spoolerStopped };
+enum class Setup {
+  noDefaultQueue,
+  rejectingQueue,
+  outOfPaper,
+  paperJam,
+  tonerEmpty,
+  offline,
+  spoolerStopped,
+  spoolerFrozen,
+  anotherUserOnly,
+};
 
 struct FailureCase {
   const char* name;
   Setup setup;
-  FatalError error;
+  const char* message;
+  const char* address = "6000:0010";  // the printer's open
 };
 
 class PrinterFailureSystemTest : public PrinterSystemTest, public testing::WithParamInterface<FailureCase> {};
 
 // Each failure ends the run before any byte is sent, with its report on the
-// redirected standard output and status 1, and leaves no job behind.
+// redirected standard output and status 1, and leaves no job behind. A
+// spooler that has stopped answering ends it within its time limit, not
+// after minutes; a queue that wants a password gets none and refuses the
+// job (the library asks nobody).
 TEST_P(PrinterFailureSystemTest, EndsTheRunWithItsMessage) {
   const FailureCase& failure = GetParam();
   ASSERT_TRUE(spooler.addQueue("sheet", failure.setup != Setup::noDefaultQueue));
@@ -158,16 +153,26 @@ TEST_P(PrinterFailureSystemTest, EndsTheRunWithItsMessage) {
     case Setup::paperJam:
       ASSERT_TRUE(spooler.setStateReasons("sheet", "media-jam-error"));
       break;
+    case Setup::tonerEmpty:
+      ASSERT_TRUE(spooler.setStateReasons("sheet", "toner-empty-error"));
+      break;
     case Setup::offline:
       ASSERT_TRUE(spooler.setStateReasons("sheet", "offline-error"));
       break;
     case Setup::spoolerStopped:
       spooler.stop();
       break;
+    case Setup::spoolerFrozen:
+      spooler.freeze();
+      break;
+    case Setup::anotherUserOnly:
+      ASSERT_TRUE(spooler.requireAnotherUser("sheet"));
+      break;
   }
   ProgramRun run = runQuartok(printStartUpSheetAndQuit);
+  spooler.thaw();
   EXPECT_EQ(run.exitStatus, fatalExitStatus);
-  EXPECT_EQ(run.output, reportOutput(failure.error, callSites::printerOpen));
+  EXPECT_EQ(run.output, redirectedReport(failure.message, failure.address));
   if (failure.setup != Setup::spoolerStopped) {
     EXPECT_EQ(spooler.pendingJobs(), 0);
     EXPECT_EQ(spooler.completedJobs(), 0);
@@ -177,12 +182,99 @@ TEST_P(PrinterFailureSystemTest, EndsTheRunWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PrinterFailureSystemTest,
-    testing::Values(FailureCase{"NoDefaultQueue", Setup::noDefaultQueue, FatalError::deviceUnavailable},
-                    FailureCase{"RejectingQueue", Setup::rejectingQueue, FatalError::deviceUnavailable},
-                    FailureCase{"OutOfPaper", Setup::outOfPaper, FatalError::outOfPaper},
-                    FailureCase{"PaperJam", Setup::paperJam, FatalError::deviceFault},
-                    FailureCase{"Offline", Setup::offline, FatalError::deviceTimeout},
-                    FailureCase{"SpoolerStopped", Setup::spoolerStopped, FatalError::deviceUnavailable}),
+    testing::Values(FailureCase{"NoDefaultQueue", Setup::noDefaultQueue, "Device unavailable"},
+                    FailureCase{"RejectingQueue", Setup::rejectingQueue, "Device unavailable"},
+                    FailureCase{"OutOfPaper", Setup::outOfPaper, "Out of paper"},
+                    FailureCase{"PaperJam", Setup::paperJam, "Device fault"},
+                    FailureCase{"TonerEmpty", Setup::tonerEmpty, "Device I/O error"},
+                    FailureCase{"Offline", Setup::offline, "Device timeout"},
+                    FailureCase{"SpoolerStopped", Setup::spoolerStopped, "Device unavailable"},
+                    FailureCase{"SpoolerFrozen", Setup::spoolerFrozen, "Device timeout"},
+                    FailureCase{"AnotherUserOnly", Setup::anotherUserOnly, "Permission denied",
+                                "6000:0030"}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+// The file the dynamic linker loads for the spooler's client library.
+std::string clientLibraryFile() {
+  void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return {};
+  link_map* map = nullptr;
+  std::string file;
+  char real[PATH_MAX];
+  if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && realpath(map->l_name, real) != nullptr) file = real;
+  dlclose(library);
+  return file;
+}
+
+// The program run in a mount namespace of its own in which the client
+// library's file reads as empty: the dynamic linker cannot load it there,
+// and nothing outside the namespace sees a change.
+TEST_F(PrinterSystemTest, WithoutItsClientLibraryTheSpoolerIsUnavailable) {
+  std::string library = clientLibraryFile();
+  ASSERT_FALSE(library.empty()) << dlerror();
+  if (runProcess({"unshare", "--mount", "true"}).status != 0) GTEST_SKIP() << "unshare --mount is not allowed here";
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  ProgramRun run = runProgram({"unshare", "--mount", "--", "sh", "-c", "mount --bind /dev/null \"$1\" && exec \"$2\"",
+                               "hide-library", library, QUARTOK_BINARY},
+                              printStartUpSheetAndQuit, spooler.clientEnvironment(), spooler.scratch());
+  EXPECT_EQ(run.exitStatus, fatalExitStatus);
+  EXPECT_EQ(run.output, redirectedReport("Device unavailable", "6000:0010"));
+  EXPECT_EQ(spooler.pendingJobs(), 0);
+  EXPECT_EQ(spooler.lastJob("sheet"), "(none)");
+}
+
+// A spooler that takes the connection and never answers: the kernel
+// completes connections to a listening socket that nobody accepts. For
+// TCP, a full accept queue makes the connection itself wait.
+class SilentSpoolerTest : public testing::TestWithParam<const char*> {
+ protected:
+  void TearDown() override {
+    for (int fd : sockets) close(fd);
+  }
+
+  std::string silentLocalSocket() {
+    std::string path = directory / "silent.sock";
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockets.push_back(fd);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) return {};
+    return path;
+  }
+
+  std::string silentFullTcpPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockets.push_back(fd);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, 0) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return {};
+    }
+    // One connection fills the queue of a backlog of 0.
+    int filler = socket(AF_INET, SOCK_STREAM, 0);
+    sockets.push_back(filler);
+    if (connect(filler, reinterpret_cast<sockaddr*>(&address), length) != 0) return {};
+    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  }
+
+  TemporaryDirectory directory;
+  std::vector<int> sockets;
+};
+
+TEST_P(SilentSpoolerTest, EndsTheRunWithDeviceTimeout) {
+  std::string server = std::string(GetParam()) == "LocalSocket" ? silentLocalSocket() : silentFullTcpPort();
+  ASSERT_FALSE(server.empty()) << std::strerror(errno);
+  ProgramRun run =
+      runProgram(printStartUpSheetAndQuit, spoolerClientEnvironment(server, directory.path()), directory.path());
+  EXPECT_EQ(run.exitStatus, fatalExitStatus);
+  EXPECT_EQ(run.output, redirectedReport("Device timeout", "6000:0010"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SilentSpoolerTest, testing::Values("LocalSocket", "FullTcpQueue"),
+                         [](const testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 }  // namespace

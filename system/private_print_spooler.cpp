@@ -1,12 +1,10 @@
 #include "system/private_print_spooler.h"
 
-#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -61,44 +59,6 @@ bool writeFile(const std::string& path, const std::string& text, mode_t mode = 0
   out << text;
   out.close();
   return out && chmod(path.c_str(), mode) == 0;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-  std::vector<char*> result;
-  result.reserve(strings.size() + 1);
-  for (std::string& s : strings) result.push_back(s.data());
-  result.push_back(nullptr);
-  return result;
-}
-
-struct Redirections {
-  std::string input = "/dev/null";
-  std::string output = "/dev/null";
-  std::string errors = "/dev/null";
-  std::string workingDirectory;
-  bool ownProcessGroup = false;
-};
-
-pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment, const Redirections& streams) {
-  std::vector<char*> argv = pointers(arguments);
-  std::vector<char*> envp = pointers(environment);
-  pid_t child = fork();
-  if (child != 0) {
-    if (child > 0 && streams.ownProcessGroup) setpgid(child, child);
-    return child;
-  }
-  // In the child: only async-signal-safe calls until exec.
-  if (streams.ownProcessGroup) setpgid(0, 0);
-  int in = open(streams.input.c_str(), O_RDONLY);
-  int out = open(streams.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  int err = open(streams.errors.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (in < 0 || out < 0 || err < 0) _exit(126);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
-  if (!streams.workingDirectory.empty() && chdir(streams.workingDirectory.c_str()) != 0) _exit(126);
-  execve(argv[0], argv.data(), envp.data());
-  _exit(127);
 }
 
 bool socketAccepts(const std::string& path) {
@@ -183,7 +143,13 @@ bool PrivatePrintSpooler::writeConfiguration() {
       // Only the socket: no port to collide with tests running alongside.
       writeFile(d + "/cupsd.conf", "Listen " + socket +
                                        "\nBrowsing No\nMaxLogSize 0\n"
-                                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n") &&
+                                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+                                       // Jobs only for a user that no client is.
+                                       "<Policy another-user>\n"
+                                       "  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+                                       "    AuthType Basic\n    Require user quartok-nobody\n    Order deny,allow\n"
+                                       "  </Limit>\n"
+                                       "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n") &&
       // Copies the job to the device unchanged.
       writeFile(d + "/passthru", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n", 0755) &&
       writeFile(d + "/sheet.ppd",
@@ -205,19 +171,21 @@ bool PrivatePrintSpooler::writeConfiguration() {
 }
 
 bool PrivatePrintSpooler::launch() {
-  Redirections streams;
-  streams.errors = directory + "/log/cupsd_stderr";
-  streams.ownProcessGroup = true;  // so that stop ends its filters too
-  daemon = spawn({toolPath("cupsd"), "-f", "-c", directory + "/cupsd.conf", "-s", directory + "/cups-files.conf"},
-                 clientEnvironment(), streams);
+  ProcessOptions options;
+  options.environment = clientEnvironment();
+  options.environmentOnly = true;
+  // A process group of its own, so that stop ends its filters too.
+  daemon = startProcess({toolPath("cupsd"), "-f", "-c", directory + "/cupsd.conf", "-s", directory + "/cups-files.conf"},
+                        options, directory + "/log/cupsd_stderr");
   if (daemon < 0) {
     whyNot = "cupsd could not be started";
     return false;
   }
   auto deadline = std::chrono::steady_clock::now() + patience;
   while (!socketAccepts(socket)) {
-    int status = 0;
-    if (waitpid(daemon, &status, WNOHANG) == daemon || std::chrono::steady_clock::now() > deadline) {
+    const bool ended = processEnded(daemon);
+    if (ended || std::chrono::steady_clock::now() > deadline) {
+      if (!ended) stopProcess(daemon);
       daemon = -1;
       whyNot = "cupsd did not start: " + readBytes(directory + "/log/error_log") +
                readBytes(directory + "/log/cupsd_stderr");
@@ -232,8 +200,7 @@ void PrivatePrintSpooler::stop() {
   if (daemon <= 0) return;
   // A private spooler has nothing to save: killing it is immediate, where
   // SIGTERM takes about two seconds.
-  kill(-daemon, SIGKILL);
-  waitpid(daemon, nullptr, 0);
+  stopProcess(daemon);
   daemon = -1;
   unlink(socket.c_str());
 }
@@ -244,6 +211,10 @@ bool PrivatePrintSpooler::restart() {
 }
 
 std::vector<std::string> PrivatePrintSpooler::clientEnvironment() const {
+  return spoolerClientEnvironment(socket, homeDirectory);
+}
+
+std::vector<std::string> spoolerClientEnvironment(const std::string& server, const std::string& home) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string_view variable = *entry;
@@ -253,8 +224,8 @@ std::vector<std::string> PrivatePrintSpooler::clientEnvironment() const {
     }
     if (!replaced) environment.emplace_back(variable);
   }
-  environment.push_back("CUPS_SERVER=" + socket);
-  environment.push_back("HOME=" + homeDirectory);
+  environment.push_back("CUPS_SERVER=" + server);
+  environment.push_back("HOME=" + home);
   return environment;
 }
 
@@ -294,6 +265,18 @@ bool PrivatePrintSpooler::setStateReasons(const std::string& queue, const std::s
             "  ATTR name requesting-user-name root\n  GROUP printer-attributes-tag\n"
             "  ATTR keyword printer-state-reasons $reasons\n  STATUS successful-ok\n}\n");
   return runClient({"ipptool", "-d", "reasons=" + reasons, "-t", queueUri(socket, queue), test}) == 0;
+}
+
+bool PrivatePrintSpooler::requireAnotherUser(const std::string& queue) {
+  return runClient({"lpadmin", "-p", queue, "-o", "printer-op-policy=another-user"}) == 0;
+}
+
+void PrivatePrintSpooler::freeze() {
+  if (daemon > 0) kill(daemon, SIGSTOP);
+}
+
+void PrivatePrintSpooler::thaw() {
+  if (daemon > 0) kill(daemon, SIGCONT);
 }
 
 int PrivatePrintSpooler::pendingJobs() {

@@ -34,6 +34,14 @@ class PrivatePrintSpooler {
   bool resume(const std::string& queue);
   // Sets the queue's printer-state-reasons, e.g. "media-empty-error".
   bool setStateReasons(const std::string& queue, const std::string& reasons);
+  // Lets only a user other than the caller start jobs on the queue: a
+  // client must then authenticate as that user, with a password.
+  bool requireAnotherUser(const std::string& queue);
+
+  // Stops the spooler process (SIGSTOP) and lets it go on (SIGCONT): while
+  // it is frozen, connections still open but nothing is answered.
+  void freeze();
+  void thaw();
 
   // Waits until no job is pending or printing; false if that never happens.
   bool waitUntilIdle();
@@ -65,6 +73,10 @@ class PrivatePrintSpooler {
   std::string homeDirectory;
   pid_t daemon = -1;
 };
+
+// The test's environment for a client of the spooler at `server` (a
+// socket path, or host:port), with HOME set to `home`.
+std::vector<std::string> spoolerClientEnvironment(const std::string& server, const std::string& home);
 
 // How one run of the real program ended.
 struct ProgramRun {

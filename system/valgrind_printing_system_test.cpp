@@ -7,29 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "shell/call_sites.h"
 #include "shell/fatal_error.h"
 #include "system/file_system_testing.h"
 #include "system/private_print_spooler.h"
+#include "testing/expected_screens.h"
 #include "testing/memcheck.h"
 
 namespace {
-
-const std::string tavinSheet =
-    "TAVIN\r\n"
-    "RACE HALF-ELF\r\n"
-    "CLASS RANGER\r\n"
-    "AC=  5 \r\n"
-    "STRENGTH 18 / 76  \r\n"
-    "INTELLEGENCE 12 \r\n"
-    "WISDOM 9 \r\n"
-    "DEXTERITY 15 \r\n"
-    "CONSTITIUTION 16 \r\n"
-    "CHARISMA 8 \r\n"
-    "\r\n"
-    "LEVEL 3 HIT POINTS 27 \r\n"
-    "ARMOR: CHAIN MAIL\r\n"
-    "WEAPON: LONGSWORD\r\n";
 
 class MemcheckedPrinting : public testing::Test {
  protected:
@@ -61,14 +45,14 @@ TEST_F(MemcheckedPrinting, TwoSheetsOverOneConnection) {
   EXPECT_EQ(run.exitStatus, 0) << run.output;
   ASSERT_TRUE(spooler.waitUntilIdle());
   EXPECT_EQ(spooler.completedJobs(), 2);
-  EXPECT_EQ(spooler.lastJob("sheet"), tavinSheet);
+  EXPECT_EQ(spooler.lastJob("sheet"), printedBytes(tavinSheetLines));
 }
 
 TEST_F(MemcheckedPrinting, NoDefaultQueueEndsTheRun) {
   ASSERT_TRUE(spooler.addQueue("sheet", false));
   ProgramRun run = runKeys("6\r8x");
   EXPECT_EQ(run.exitStatus, fatalExitStatus);
-  EXPECT_EQ(run.output, "\r\n" + reportLine(FatalError::deviceUnavailable, callSites::printerOpen) + "\r\n");
+  EXPECT_EQ(run.output, redirectedReport("Device unavailable", "6000:0010"));
   EXPECT_EQ(spooler.lastJob("sheet"), "(none)");
 }
 

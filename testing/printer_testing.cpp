@@ -10,7 +10,7 @@ std::string RecordingPrintSpooler::allBytes() const {
   return bytes;
 }
 
-SpoolerResult RecordingPrintSpooler::open() {
+Failure RecordingPrintSpooler::open() {
   EXPECT_FALSE(connected) << "opened twice";
   ++opens;
   if (whenOpened) whenOpened();
@@ -19,7 +19,7 @@ SpoolerResult RecordingPrintSpooler::open() {
   return std::nullopt;
 }
 
-SpoolerResult RecordingPrintSpooler::startJob() {
+Failure RecordingPrintSpooler::startJob() {
   EXPECT_TRUE(connected) << "job started without a connection";
   EXPECT_FALSE(jobOpen()) << "job started inside a job";
   if (startFailure) return startFailure;
@@ -27,7 +27,7 @@ SpoolerResult RecordingPrintSpooler::startJob() {
   return std::nullopt;
 }
 
-SpoolerResult RecordingPrintSpooler::writeByte(unsigned char byte) {
+Failure RecordingPrintSpooler::writeByte(unsigned char byte) {
   EXPECT_TRUE(jobOpen()) << "byte written outside a job";
   if (writeFailure && written == failWriteAt) return writeFailure;
   ++written;
@@ -35,7 +35,7 @@ SpoolerResult RecordingPrintSpooler::writeByte(unsigned char byte) {
   return std::nullopt;
 }
 
-SpoolerResult RecordingPrintSpooler::finishJob() {
+Failure RecordingPrintSpooler::finishJob() {
   EXPECT_TRUE(jobOpen()) << "finish without a job";
   if (finishFailure) return finishFailure;
   if (jobOpen()) jobs.back().finished = true;
@@ -65,12 +65,5 @@ std::vector<std::string> printedLines(const std::string& bytes) {
 
 void PrinterTest::SetUp() {
   ScreenTest::SetUp();
-  printer = Printer{};
   setPrintSpooler(&spooler);
-}
-
-void PrinterTest::TearDown() {
-  setPrintSpooler(nullptr);
-  printer = Printer{};
-  ScreenTest::TearDown();
 }

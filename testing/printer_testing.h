@@ -26,11 +26,11 @@ class RecordingPrintSpooler final : public PrintSpooler {
 
   // Failures to give: at open, at the start of a job, at the write of byte
   // number failWriteAt (counted from 0 over the whole run), at the finish.
-  std::optional<FatalError> openFailure;
-  std::optional<FatalError> startFailure;
-  std::optional<FatalError> writeFailure;
+  Failure openFailure;
+  Failure startFailure;
+  Failure writeFailure;
   std::size_t failWriteAt = 0;
-  std::optional<FatalError> finishFailure;
+  Failure finishFailure;
 
   // Called at every open, before it answers.
   std::function<void()> whenOpened;
@@ -38,10 +38,10 @@ class RecordingPrintSpooler final : public PrintSpooler {
   // Every byte written, over all jobs.
   std::string allBytes() const;
 
-  SpoolerResult open() override;
-  SpoolerResult startJob() override;
-  SpoolerResult writeByte(unsigned char byte) override;
-  SpoolerResult finishJob() override;
+  Failure open() override;
+  Failure startJob() override;
+  Failure writeByte(unsigned char byte) override;
+  Failure finishJob() override;
   void cancelJob() override;
   void close() override;
 
@@ -56,8 +56,9 @@ std::vector<std::string> printedLines(const std::string& bytes);
 
 class PrinterTest : public ScreenTest {
  protected:
+  // A fresh run (ScreenTest) with this spooler installed; ScreenTest's
+  // TearDown removes it again.
   void SetUp() override;
-  void TearDown() override;
 
   RecordingPrintSpooler spooler;
 };

@@ -3,15 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <stdexcept>
-#include <string_view>
 
 extern char** environ;
 
@@ -25,6 +23,11 @@ int statusOf(int waitStatus) {
   return -1;
 }
 
+void closeIfOpen(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 struct Pipe {
   int read = -1;
   int write = -1;
@@ -34,11 +37,87 @@ struct Pipe {
     read = fds[0];
     write = fds[1];
   }
+  ~Pipe() {
+    closeIfOpen(read);
+    closeIfOpen(write);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
 };
 
-void closeIfOpen(int& fd) {
-  if (fd >= 0) close(fd);
-  fd = -1;
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  result.reserve(strings.size() + 1);
+  for (std::string& s : strings) result.push_back(s.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+// What becomes the child's standard input, output and error.
+struct ChildStreams {
+  int input;
+  int output;
+  int error;
+};
+
+// Forks and starts the program in the child; -1, with `failure` set, when
+// it could not be started. The child starts with default signal handling
+// and nothing blocked, whatever the test runner set up.
+pid_t launch(const std::vector<std::string>& arguments, const ProcessOptions& options, ChildStreams streams,
+             bool ownProcessGroup, std::string& failure) {
+  std::vector<std::string> argumentText = arguments;
+  std::vector<std::string> environmentText;
+  if (!options.environmentOnly) {
+    for (char** entry = environ; *entry != nullptr; ++entry) environmentText.emplace_back(*entry);
+  }
+  for (const std::string& added : options.environment) environmentText.push_back(added);
+  std::vector<char*> argv = pointers(argumentText);
+  std::vector<char*> envp = pointers(environmentText);
+
+  // The child writes its errno here when it cannot start the program; a
+  // successful exec closes it with nothing written.
+  Pipe report;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    failure = "fork failed";
+    return -1;
+  }
+  if (pid == 0) {
+    auto fail = [&report](int error) {
+      (void)!write(report.write, &error, sizeof error);
+      _exit(127);
+    };
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int number = 1; number < NSIG; ++number) signal(number, SIG_DFL);
+    if (options.newSession) {
+      setsid();
+    } else if (ownProcessGroup) {
+      setpgid(0, 0);
+    }
+    if (dup2(streams.input, STDIN_FILENO) < 0 || dup2(streams.output, STDOUT_FILENO) < 0 ||
+        dup2(streams.error, STDERR_FILENO) < 0) {
+      fail(errno);
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) fail(errno);
+    if (options.prepare) options.prepare();
+    execvpe(argv[0], argv.data(), envp.data());
+    fail(errno);
+  }
+  if (ownProcessGroup && !options.newSession) setpgid(pid, pid);  // from both sides: no race with a kill
+  closeIfOpen(report.write);
+  int error = 0;
+  ssize_t got;
+  while ((got = read(report.read, &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  if (got == static_cast<ssize_t>(sizeof error)) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    failure = "cannot start " + arguments[0] + ": " + std::strerror(error);
+    return -1;
+  }
+  return pid;
 }
 
 }  // namespace
@@ -47,60 +126,20 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const ProcessOp
   // A child that ends before reading all its input must not kill the test.
   signal(SIGPIPE, SIG_IGN);
   Pipe input, output, error;
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input.read, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, error.write, STDERR_FILENO);
-  if (!options.workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
-
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // The child starts with default signal handling and nothing blocked,
-  // whatever the test runner set up.
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-  if (options.newSession) flags |= POSIX_SPAWN_SETSID;
-  posix_spawnattr_setflags(&attributes, flags);
-
-  std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> environmentText;
-  if (!options.environmentOnly) {
-    for (char** entry = environ; *entry != nullptr; ++entry) environmentText.emplace_back(*entry);
-  }
-  for (const std::string& added : options.environment) environmentText.push_back(added);
-  std::vector<char*> envp;
-  envp.reserve(environmentText.size() + 1);
-  for (std::string& entry : environmentText) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  ProcessRun run;
+  std::string failure;
+  const pid_t pid = launch(arguments, options, {input.read, output.write, error.write}, false, failure);
   closeIfOpen(input.read);
   closeIfOpen(output.write);
   closeIfOpen(error.write);
-  ProcessRun run;
-  if (spawned != 0) {
-    closeIfOpen(input.write);
-    closeIfOpen(output.read);
-    closeIfOpen(error.read);
+  if (pid < 0) {
     run.status = 127;
-    run.standardError = "cannot start " + arguments[0];
+    run.standardError = failure;
     return run;
   }
 
   // Feed the input and collect both outputs at once, so that no pipe fills
-  // up and stalls the child.
+  // up and stalls the child or the test.
   std::size_t written = 0;
   if (options.input.empty()) closeIfOpen(input.write);
   if (input.write >= 0) fcntl(input.write, F_SETFL, O_NONBLOCK);
@@ -132,12 +171,12 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const ProcessOp
     }
   }
   closeIfOpen(input.write);
-  closeIfOpen(output.read);
-  closeIfOpen(error.read);
   int waitStatus = 0;
-  while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &waitStatus, 0, &usage) < 0 && errno == EINTR) {
   }
   run.status = run.timedOut ? -1 : statusOf(waitStatus);
+  run.peakKilobytes = usage.ru_maxrss;
   return run;
 }
 
@@ -147,3 +186,29 @@ ProcessRun runWithoutTerminal(const std::string& input, ProcessOptions options) 
   return runProcess({QUARTOK_BINARY}, options);
 }
 
+pid_t startProcess(const std::vector<std::string>& arguments, const ProcessOptions& options,
+                   const std::string& errorLog) {
+  const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int errors = errorLog.empty() ? -1 : open(errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::string failure;
+  pid_t pid = -1;
+  if (nothing >= 0 && (errorLog.empty() || errors >= 0)) {
+    pid = launch(arguments, options, {nothing, nothing, errors >= 0 ? errors : nothing}, true, failure);
+  }
+  if (nothing >= 0) close(nothing);
+  if (errors >= 0) close(errors);
+  return pid;
+}
+
+bool processEnded(pid_t pid) {
+  int status = 0;
+  const pid_t done = waitpid(pid, &status, WNOHANG);
+  return done == pid || (done < 0 && errno == ECHILD);
+}
+
+void stopProcess(pid_t pid) {
+  if (pid <= 0) return;
+  kill(-pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}

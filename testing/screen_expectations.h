@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "testing/expected_screens.h"
 
 // Rows 1 to rows.size() read `rows` (trailing blanks ignored); every row
 // after them is blank.

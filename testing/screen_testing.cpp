@@ -1,8 +1,15 @@
 #include "testing/screen_testing.h"
 
+#include "abilities/roll_abilities.h"
+#include "files/open_character_file.h"
+#include "files/recovery.h"
+#include "platform/file_system.h"
+#include "platform/print_spooler.h"
+#include "sheet/printer.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
+#include "shell/program_end.h"
 #include "shell/random_generator.h"
 
 std::string rowText(const Screen& screen, int row) {
@@ -22,15 +29,30 @@ int cellColor(const Screen& screen, int row, int column) {
   return attributeForeground(attribute) + (attributeBlinks(attribute) ? 16 : 0);
 }
 
-void ScreenTest::SetUp() {
-  record = {};
-  console = {};
-  randomGenerator = {};
-  menuChoice = 0;
-  setPlatform(&headless);
+void ScreenTest::SetUp() { reset(); }
+
+void ScreenTest::TearDown() {
+  reset();
+  setPlatform(nullptr);
 }
 
-void ScreenTest::TearDown() { setPlatform(nullptr); }
+void ScreenTest::reset() {
+  headless = HeadlessPlatform();
+  setPlatform(&headless);
+  // A file a case left open is closed; an unfinished save leaves no file.
+  abandonCharacterFile();
+  clearClosingSteps();
+  setFailureStep(nullptr);
+  setFileSystem(nullptr);
+  recovery = {};
+  record = {};
+  console = {};
+  menuChoice = 0;
+  randomGenerator = {};
+  rollSet = {};
+  printer = Printer{};
+  setPrintSpooler(nullptr);
+}
 
 RunResult ScreenTest::run(const std::function<void()>& screen) {
   RunResult result;

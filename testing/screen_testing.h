@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 #include "platform/screen.h"
 
 // The 80 characters of a row, and the same without trailing blanks.
@@ -22,12 +22,18 @@ struct RunResult {
   int exitStatus = -1;       // the program ended with this status
 };
 
-// Resets the record, the console, the generator and the menu value, and
-// installs a fresh headless platform for every test.
+// Every test starts from the state of a fresh run, with a fresh headless
+// platform installed, and leaves nothing registered behind it.
 class ScreenTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The state of a fresh run: the record, the console and the menu value,
+  // the generator, the last set of rolls, the printer, the open character
+  // file and the closing steps; a fresh headless platform with no keys.
+  // Tables of cases call it before each case.
+  void reset();
 
   // Runs a screen procedure with the keys typed so far.
   RunResult run(const std::function<void()>& screen);

@@ -1,4 +1,4 @@
-#include "platform/headless_platform.h"
+#include "testing/headless_platform.h"
 
 void HeadlessPlatform::type(std::string_view text) {
   for (char c : text) keys.emplace_back(1, c);
@@ -32,4 +32,3 @@ void HeadlessPlatform::discardKeys() {
   keys.clear();
 }
 
-KeyText extendedKey(int scanCode) { return KeyText{'\0', static_cast<char>(scanCode)}; }

@@ -39,6 +39,7 @@ class HeadlessPlatform final : public Platform {
   int frames = 0;
   int discards = 0;
   std::string standardOutput;
+  std::string messageAtExit;
   Screen lastFrame;
 
   // Each character of `text` is one key press.
@@ -57,8 +58,6 @@ class HeadlessPlatform final : public Platform {
   bool inputIsConsole() override { return inputConsole; }
   bool outputIsConsole() override { return outputConsole; }
   void writeStandardOutput(std::string_view bytes) override { standardOutput += bytes; }
+  void leaveMessage(std::string_view line) override { messageAtExit = line; }
   [[noreturn]] void exitProgram(int status) override { throw ProgramExit{status}; }
 };
-
-// Extended keys as key texts: code 0 and the PC scan code.
-KeyText extendedKey(int scanCode);

@@ -1,0 +1,29 @@
+// The recovery file: when a failure ends the run while a player sits at the
+// console, the character built since the last save or load is not thrown
+// away but written as RECOVER.PLR (or RECOVER1.PLR to RECOVER9.PLR when
+// that exists), and one line on standard error says how to load it.
+#pragma once
+
+#include <optional>
+
+#include "shell/character_record.h"
+
+struct RecoveryState {
+  // The record as it stood after the start, the last completed save or the
+  // last completed load: what is on the disk already.
+  CharacterRecord kept;
+  // During a load, the record as it was before the load began, so that a
+  // load failing part-way keeps that record and not a mixture.
+  std::optional<CharacterRecord> beforeLoad;
+};
+
+extern RecoveryState recovery;
+
+// A save or load completed: the record is on the disk.
+void noteCharacterKept();
+// A load is about to replace the record field by field.
+void noteLoadStarting();
+
+// The failure step of the run (installed by main): writes the recovery file
+// when it is needed and possible; every failure of it is ignored.
+void keepUnsavedCharacter();
