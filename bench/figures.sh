@@ -5,8 +5,9 @@
 #
 #   bench/figures.sh BUILD_DIR
 #
-# BUILD_DIR is a configured RelWithDebInfo build in which quartok and
-# quartok_bench are built. The references are built here with cc: a
+# BUILD_DIR is a RelWithDebInfo build configured with
+# -DQUARTOK_BENCHMARKS=ON in which quartok and quartok_bench are built. The
+# references are built here with cc: a
 # program that writes one byte to its terminal and waits (bench/one_byte.c),
 # QUARTOK's main menu drawn with ncurses (bench/ncurses_menu.c, needs
 # libncurses-dev), and the spawner that runs every program in a fresh
@@ -26,7 +27,7 @@ build=$(realpath "$1")
 binary=$build/quartok
 bench=$build/quartok_bench
 for program in "$binary" "$bench"; do
-  [[ -x $program ]] || { echo "$program is missing: build it first (cmake --build $1)" >&2; exit 1; }
+  [[ -x $program ]] || { echo "$program is missing: build it first (cmake -S . -B $1 -DQUARTOK_BENCHMARKS=ON && cmake --build $1)" >&2; exit 1; }
 done
 for tool in cc script jq; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
