@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "files/character_file.h"
 #include "files/character_file_format.h"
@@ -131,6 +133,58 @@ void BM_BareSaveBySystemCalls(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareSaveBySystemCalls)->Unit(benchmark::kMicrosecond);
+
+double medianOf(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// The save and its bare system calls taken in turn in one loop (each going
+// first every other time), so that the disk's changing pace hits both
+// alike. Counters: the median microseconds of each, and their ratio.
+void BM_SaveBesideBareSystemCalls(benchmark::State& state) {
+  InFreshDirectory directory;
+  if (!directory.ready()) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  const CharacterRecord character = tavinCharacter();
+  std::vector<double> saves;
+  std::vector<double> bares;
+  using Clock = std::chrono::steady_clock;
+  auto timed = [](auto&& step) {
+    const Clock::time_point start = Clock::now();
+    const bool done = step();
+    return done ? std::chrono::duration<double, std::micro>(Clock::now() - start).count() : -1.0;
+  };
+  auto realSave = [&character] {
+    save(character);
+    return true;
+  };
+  try {
+    while (state.KeepRunning()) {
+      const bool saveFirst = saves.size() % 2 == 0;
+      const double first = saveFirst ? timed(realSave) : timed(bareSave);
+      const double second = saveFirst ? timed(bareSave) : timed(realSave);
+      if (first < 0 || second < 0) {
+        state.SkipWithError("the bare save failed");
+        return;
+      }
+      saves.push_back(saveFirst ? first : second);
+      bares.push_back(saveFirst ? second : first);
+    }
+  } catch (const ProgramExit&) {
+    state.SkipWithError("the save failed");
+    return;
+  }
+  const double save = medianOf(saves);
+  const double bare = medianOf(bares);
+  state.counters["save_us"] = save;
+  state.counters["bare_us"] = bare;
+  state.counters["ratio"] = bare > 0 ? save / bare : 0;
+}
+BENCHMARK(BM_SaveBesideBareSystemCalls)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLoadBySystemCalls(benchmark::State& state) {
   InFreshDirectory directory;

@@ -1,55 +1,40 @@
 #!/usr/bin/env bash
 # Every figure of QUARTOK's speed and footprint on this machine, each beside
-# a reference measured in the same run, printed as one Markdown table.
+# references measured in the same run, printed as one Markdown table with
+# the ratio and, where there is one, the goal.
 #
 #   bench/figures.sh BUILD_DIR
 #
-# BUILD_DIR is a configured RelWithDebInfo build in which quartok and
-# quartok_bench are built; nothing is built here. Takes about a minute and
-# a half and needs util-linux script, GNU time (/usr/bin/time) and jq. Runs
-# of the program without a terminal go through setsid, so that it never
-# draws on the terminal this script runs in. KEEP_WORK=1 keeps the scratch
-# directory (/tmp/quartok-figures-*) with every log. No test runs this.
+# BUILD_DIR is a RelWithDebInfo build configured with
+# -DQUARTOK_BENCHMARKS=ON in which quartok and quartok_bench are built. The
+# references are built here with cc: a
+# program that writes one byte to its terminal and waits (bench/one_byte.c),
+# QUARTOK's main menu drawn with ncurses (bench/ncurses_menu.c, needs
+# libncurses-dev), and the spawner that runs every program in a fresh
+# pseudo-terminal or with no terminal at all, with no shell in between
+# (bench/spawn.c). Takes about two minutes and needs cc, jq and util-linux
+# script (for the processor-time rows). Every program sees
+# TERM=xterm-256color. KEEP_WORK=1 keeps the scratch directory
+# (/tmp/quartok-figures-*) with every log. No test runs this.
 set -euo pipefail
-export LC_ALL=C  # a point in $EPOCHREALTIME and in awk's numbers
+export LC_ALL=C  # a point in awk's numbers
+export TERM=xterm-256color
 
 here=$(cd "$(dirname "$0")" && pwd)
-
-# ---- Whole runs without a terminal (run through setsid by the main part) --
-# Prints "what microseconds" for every run: `true`, `printf '8x' | cat` and
-# `printf '8x' | quartok`, taken in turn so that drift hits all three alike.
-if [[ ${1:-} == --whole-runs ]]; then
-  binary=$2
-  runs=$3
-  for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    /bin/true
-    end=$EPOCHREALTIME
-    echo "true $((${end/./} - ${start/./}))"
-    start=$EPOCHREALTIME
-    printf '8x' | cat >/dev/null
-    end=$EPOCHREALTIME
-    echo "cat $((${end/./} - ${start/./}))"
-    start=$EPOCHREALTIME
-    printf '8x' | "$binary" >/dev/null
-    end=$EPOCHREALTIME
-    echo "quartok $((${end/./} - ${start/./}))"
-  done
-  exit 0
-fi
 
 [[ $# -eq 1 ]] || { echo "usage: bench/figures.sh BUILD_DIR" >&2; exit 2; }
 build=$(realpath "$1")
 binary=$build/quartok
 bench=$build/quartok_bench
 for program in "$binary" "$bench"; do
-  [[ -x $program ]] || { echo "$program is missing: build it first (cmake --build $1)" >&2; exit 1; }
+  [[ -x $program ]] || { echo "$program is missing: build it first (cmake -S . -B $1 -DQUARTOK_BENCHMARKS=ON && cmake --build $1)" >&2; exit 1; }
 done
-for tool in script setsid jq /usr/bin/time; do
+for tool in cc script jq; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 [[ $build_type == RelWithDebInfo ]] || echo "warning: $1 is a ${build_type:-unknown} build, not RelWithDebInfo" >&2
+static_runtime=$(sed -n 's/^QUARTOK_STATIC_RUNTIME:BOOL=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
 
 work=$(mktemp -d /tmp/quartok-figures-XXXXXX)
 trap '[[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
@@ -58,14 +43,34 @@ source "$here/pty_session.sh"
 progress() { echo "figures: $*" >&2; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The lower quartile: for the timed runs, whose noise (the machine's other
+# load) only ever adds.
+quartile() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 3) / 4)] }'; }
 # Microseconds, and processor nanoseconds, as milliseconds.
-milliseconds() { awk -v n="$1" 'BEGIN { printf "%.1f ms", n / 1000 }'; }
+milliseconds() { awk -v n="$1" 'BEGIN { printf "%.2f ms", n / 1000 }'; }
 cpu_milliseconds() { awk -v n="$1" 'BEGIN { printf "%.3f ms", n / 1e6 }'; }
+kib() { awk -v k="$1" 'BEGIN { printf "%.2f MiB", k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "×%.2f", a / b }'; }
+# "met" or "missed": whether the awk condition on a and b holds.
+goal() { awk -v a="$1" -v b="${2:-0}" "BEGIN { print ($3) ? \"met\" : \"missed\" }"; }
+
+# ---- The references and the spawner ----------------------------------------
+progress "building the references"
+mkdir -p "$work/bin"
+cc -O2 -o "$work/bin/spawn" "$here/spawn.c"
+cc -O2 -o "$work/bin/one_byte" "$here/one_byte.c"
+cc -O2 -o "$work/bin/ncurses_menu" "$here/ncurses_menu.c" -lncurses ||
+  { echo "the ncurses reference does not build: is libncurses-dev installed (scripts/install-deps.sh test)?" >&2; exit 1; }
+spawn=$work/bin/spawn
+one_byte=$work/bin/one_byte
+ncurses_menu=$work/bin/ncurses_menu
+# A field of the spawner's report lines.
+column_of() { sed -n "s/.*\b$1=\([-0-9]*\).*/\1/p"; }
 
 # ---- Google Benchmark ---------------------------------------------------------
 progress "benchmarks (quartok_bench, median of 5 repetitions)"
 filter='^(BM_FormatNumber|BM_SnprintfG|BM_ParseNumber|BM_Strtod|BM_RollHitDice|BM_StandardLibraryDice'
-filter+='|BM_SaveCharacterFile|BM_LoadCharacterFile|BM_BareSaveBySystemCalls|BM_BareLoadBySystemCalls'
+filter+='|BM_SaveBesideBareSystemCalls|BM_SaveCharacterFile|BM_LoadCharacterFile|BM_BareLoadBySystemCalls'
 filter+='|BM_WriteCharacterFileToMemory|BM_ReadCharacterFileFromMemory|Frame[A-Za-z]*)(/|$)'
 "$bench" --benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 --benchmark_format=json --benchmark_out_format=json \
@@ -77,55 +82,64 @@ field() {
   jq -r --arg name "$1" --arg field "$2" \
     '.benchmarks[] | select(.run_name == $name and .aggregate_name == "median") | .[$field]' "$work/bench.json"
 }
-# A benchmark's median time per iteration, wall clock (or cpu), in a fitting unit.
-bench_time() {
-  local kind=${2:-real}
-  jq -r --arg name "$1" --arg kind "${kind}_time" '
+# A benchmark's median time per iteration in nanoseconds, wall clock (or cpu).
+bench_ns() {
+  jq -r --arg name "$1" --arg kind "${2:-real}_time" '
     .benchmarks[] | select(.run_name == $name and .aggregate_name == "median")
-    | (.[$kind] * ({"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[.time_unit])) as $ns
-    | if $ns < 1e3 then "\($ns | floor) ns"
-      elif $ns < 1e6 then "\($ns / 1e2 | round / 10) µs"
-      else "\($ns / 1e5 | round / 10) ms" end' "$work/bench.json"
+    | .[$kind] * ({"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[.time_unit])' "$work/bench.json"
 }
-# "bytes (ratio) | least": the figure and reference cells of a frame count;
-# a second argument is added to the figure.
-frame_figure() {
-  local bytes least ratio extra=${2:+ $2}
-  bytes=$(field "$1" bytes)
-  least=$(field "$1" least)
-  ratio=$(field "$1" ratio)
-  if [[ $least == 0 ]]; then
-    echo "${bytes%.*} B$extra | least ${least%.*} B"
-  else
-    echo "${bytes%.*} B (×$(awk -v r="$ratio" 'BEGIN { printf "%.2f", r }'))$extra | least ${least%.*} B"
-  fi
+# Nanoseconds in a fitting unit.
+format_ns() {
+  awk -v n="$1" 'BEGIN {
+    if (n < 1e3) printf "%d ns", n; else if (n < 1e6) printf "%.1f µs", n / 1e3; else printf "%.1f ms", n / 1e6 }'
 }
+bench_time() { format_ns "$(bench_ns "$@")"; }
+# "figure | reference | ratio" of a timed benchmark against another.
+time_row() { echo "$(bench_time "$1") | $2: $(bench_time "$3") | $(ratio "$(bench_ns "$1")" "$(bench_ns "$3")")"; }
+whole() { printf '%.0f' "$(field "$1" "$2")"; }
 
-# ---- Whole runs -----------------------------------------------------------------
-runs=100
-progress "whole runs without a terminal ($runs of each)"
+# ---- Whole runs without a terminal ---------------------------------------------
+runs=200
+progress "whole runs without a terminal, standard input a pipe holding 8x ($runs of each, in turn)"
 mkdir -p "$work/run"
-(cd "$work/run" && printf '8x' | setsid -w "$binary" >/dev/null) || { echo "printf '8x' | quartok failed" >&2; exit 1; }
-(cd "$work/run" && setsid -w bash "$here/figures.sh" --whole-runs "$binary" "$runs") >"$work/whole-runs"
-whole_run() { awk -v what="$1" '$1 == what { print $2 }' "$work/whole-runs" | median; }
+for ((i = 0; i < runs; i++)); do
+  (cd "$work/run" &&
+    echo "true $("$spawn" -s 8x -- /bin/true)" &&
+    echo "quartok $("$spawn" -s 8x -- "$binary")" &&
+    echo "ncurses $("$spawn" -s 8x -- "$ncurses_menu")")
+done >"$work/whole-runs"
+grep -q 'status=[^0]' "$work/whole-runs" && { echo "a whole run failed:" >&2; grep 'status=[^0]' "$work/whole-runs" | head -3 >&2; exit 1; }
+whole_run() { awk -v what="$1" '$1 == what' "$work/whole-runs" | column_of wall_us | "${2:-quartile}"; }
 run_true=$(whole_run true)
-run_cat=$(whole_run cat)
 run_quartok=$(whole_run quartok)
+run_ncurses=$(whole_run ncurses)
+run_true_median=$(whole_run true median)
+run_quartok_median=$(whole_run quartok median)
 
-# ---- Start to first frame in a terminal --------------------------------------
-starts=10
-progress "start to first frame in a 25 x 80 terminal ($starts runs of each)"
-quit_soon() { sleep 0.3; printf 8; sleep 0.1; printf x; sleep 0.2; }
-no_keys() { sleep 0.2; }
-first_write_microseconds() { writes "$1" | awk 'NR == 1 { printf "%d\n", $1 * 1e6 }'; }
-for ((i = 1; i <= starts; i++)); do
-  run_in_pty "start$i" "'$binary'" quit_soon
-  first_write_microseconds "start$i" >>"$work/starts-quartok"
-  run_in_pty "printf$i" "/usr/bin/printf x" no_keys
-  first_write_microseconds "printf$i" >>"$work/starts-printf"
-done
-start_quartok=$(median <"$work/starts-quartok")
-start_printf=$(median <"$work/starts-printf")
+# ---- Start to first frame in a pseudo-terminal -----------------------------------
+starts=40
+progress "start to first frame in a 25 x 80 pseudo-terminal ($starts of each, in turn)"
+for ((i = 0; i < starts; i++)); do
+  (cd "$work/run" &&
+    echo "one_byte $("$spawn" -p -K $'x\r' -- "$one_byte")" &&
+    echo "quartok $("$spawn" -p -k 8 -K x -- "$binary")" &&
+    echo "ncurses $("$spawn" -p -K x -- "$ncurses_menu")")
+done >"$work/starts"
+grep -q 'status=[^0]' "$work/starts" && { echo "a start failed:" >&2; grep 'status=[^0]' "$work/starts" | head -3 >&2; exit 1; }
+start_of() { awk -v what="$1" '$1 == what' "$work/starts" | column_of "${2:-first_output_us}" | "${3:-quartile}"; }
+start_one_byte=$(start_of one_byte)
+start_quartok=$(start_of quartok)
+start_ncurses=$(start_of ncurses)
+start_one_byte_median=$(start_of one_byte first_output_us median)
+start_quartok_median=$(start_of quartok first_output_us median)
+first_frame_real=$(start_of quartok first_frame_bytes median)
+# A loaded machine delays the terminal's delivery of every first byte by a
+# scheduler slice (several ms), whatever the program: then the start row
+# says nothing.
+if ((start_one_byte > 3000)); then
+  progress "warning: even the one-byte program took $(milliseconds "$start_one_byte") to its first byte: the machine is too busy for the start row"
+fi
+first_frame_ncurses=$(start_of ncurses first_frame_bytes median)
 
 # ---- Processor time while waiting ---------------------------------------------
 progress "processor time: 10 s at the main menu, then the level screen's pause (about 30 s)"
@@ -179,55 +193,75 @@ idle_reference() {
 }
 run_in_pty cat-wait cat idle_reference 10 cpu-cat || true
 run_in_pty sleep-wait "sleep 60" idle_reference 2 cpu-sleep || true
-first_frame_real=$(writes wait | awk '$1 < 10.5 { n += $2 } END { print n + 0 }')
 
-# ---- Maximum resident memory of a whole session ------------------------------
-progress "maximum resident memory of a whole session"
+# ---- Peak resident memory ------------------------------------------------------
+progress "peak resident memory (VmHWM) of a whole session in a pseudo-terminal"
 # Built by hand (strength 18/76), HALF-ELF RANGER, level 3, LONGSWORD and
 # CHAIN MAIL; the sheet asks for the name; save, load it back, the sheet
-# again, quit. The keys come from a file, the screen is the terminal.
-printf '%b' "11" "118\r76\r" "212\r" "39\r" "415\r" "516\r" "68\r" "7" "2" "15" "23" "3" "33\r" \
-  "4" "16" "22" "3" "5SIR LANCELOT\r\r" "71" "72SIR LANCELOT\r" "5\r" "8x" >"$work/session.keys"
-session_keys=$(wc -c <"$work/session.keys")
-printf '8x' >"$work/quit.keys"
+# again, quit. All keys are typed at once after the first frame; VmHWM is
+# read at the quit screen, before the last key. The references: the
+# ncurses menu at its menu, the one-byte program waiting.
+session_keys=$(printf '%b' "11" "118\r76\r" "212\r" "39\r" "415\r" "516\r" "68\r" "7" "2" "15" "23" "3" "33\r" \
+  "4" "16" "22" "3" "5SIR LANCELOT\r\r" "71" "72SIR LANCELOT\r" "5\r" "8")
+session_length=$((${#session_keys} + 1))
 mkdir -p "$work/session"
-rss() { sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$1.time"; }
-timed_in_pty() { run_in_pty "$1" "/usr/bin/time -v -o '$work/$1.time' $2" no_keys; }
-(cd "$work/session" && timed_in_pty rss-quartok "'$binary' <'$work/session.keys'")
-if ! grep -q "Exit status: 0" "$work/rss-quartok.time" || [[ ! -s "$work/session/SIR LANC.PLR" ]]; then
-  echo "the scripted session did not end as expected" >&2
-  cat "$work/rss-quartok.time" >&2
-  exit 1
-fi
-(cd "$work/session" && timed_in_pty rss-quit "'$binary' <'$work/quit.keys'")
-timed_in_pty rss-true /bin/true
-timed_in_pty rss-cat "cat '$work/session.keys'"
-kib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+for i in 1 2 3; do
+  rm -f "$work/session/SIR LANC.PLR"
+  (cd "$work/session" && echo "quartok $("$spawn" -p -k "$session_keys" -K x -- "$binary")")
+  [[ -s "$work/session/SIR LANC.PLR" ]] || { echo "the scripted session saved no file" >&2; exit 1; }
+  echo "ncurses $("$spawn" -p -K x -- "$ncurses_menu")"
+  echo "one_byte $("$spawn" -p -K $'x\r' -- "$one_byte")"
+done >"$work/memory"
+grep -q 'status=[^0]' "$work/memory" && { echo "a memory run failed" >&2; exit 1; }
+peak_of() { awk -v what="$1" '$1 == what' "$work/memory" | column_of hwm_kib | median; }
+peak_quartok=$(peak_of quartok)
+peak_ncurses=$(peak_of ncurses)
+peak_one_byte=$(peak_of one_byte)
+
+# ---- Bytes of the real binary for the benchmark's session ---------------------
+# The keys of FrameWholeSession: the character built by hand, the sheet
+# (asking for the name), quit.
+progress "bytes of the benchmark's session from the real binary"
+whole_session_keys=$(printf '%b' "11" "118\r76\r" "212\r" "39\r" "415\r" "516\r" "68\r" "7" "2" "15" "23" "3" "33\r" \
+  "4" "16" "22" "3" "5SIR LANCELOT\r\r" "5\r" "8x")
+mkdir -p "$work/bytes"
+session_real=$(cd "$work/bytes" && "$spawn" -p -k "$whole_session_keys" -- "$binary" | column_of total_bytes)
 
 # ---- The table ------------------------------------------------------------------
+first_bytes=$(whole FrameFirstMainMenu bytes)
+first_least=$(whole FrameFirstMainMenu least)
+session_bytes=$(whole FrameWholeSession bytes)
+session_least=$(whole FrameWholeSession least)
+own_bytes=$(whole FrameWholeSessionOwnEraseColor bytes)
+save=$(field BM_SaveBesideBareSystemCalls save_us)
+bare=$(field BM_SaveBesideBareSystemCalls bare_us)
+frame_row() { echo "$(whole "$1" bytes) B | least $(whole "$1" least) B | $(ratio "$(whole "$1" bytes)" "$(whole "$1" least)")"; }
+# shellcheck disable=SC2016  # backquotes are Markdown here
 cat <<TABLE
-| What | Figure | Reference (same run) |
-|---|---|---|
-| Start to first frame (the main menu) in a 25 x 80 terminal, median of $starts | $(milliseconds "$start_quartok") | \`printf x\` to its first byte: $(milliseconds "$start_printf") |
-| Whole run \`printf '8x' \| quartok\`, no terminal, median of $runs | $(milliseconds "$run_quartok") | \`true\`: $(milliseconds "$run_true"); \`printf '8x' \| cat\`: $(milliseconds "$run_cat") |
-| Maximum resident memory, a whole session in a terminal ($session_keys keys: build, sheet, save, load, sheet, quit) | $(kib "$(rss rss-quartok)") | start and quit (8x): $(kib "$(rss rss-quit)"); \`true\`: $(kib "$(rss rss-true)"); \`cat\` of the keys: $(kib "$(rss rss-cat)") |
-| Processor time while waiting 10 s at the main menu | $(cpu_milliseconds "$(cat "$work/cpu-menu")") | \`cat\` waiting 10 s: $(cpu_milliseconds "$(cat "$work/cpu-cat")") |
-| Processor time over 2 s of the level screen's 5000-step pause | $(cpu_milliseconds "$(cat "$work/cpu-pause")") | \`sleep\`, 2 s: $(cpu_milliseconds "$(cat "$work/cpu-sleep")") |
-| Bytes to the terminal: the first main-menu frame | $(frame_figure FrameFirstMainMenu "(the real binary in a terminal: $first_frame_real B)") |
-| Bytes to the terminal: a key that changes nothing (9 at the main menu) | $(frame_figure FrameKeyThatChangesNothing) |
-| Bytes to the terminal: one typed character (the level entry) | $(frame_figure FrameOneTypedCharacter) |
-| Bytes to the terminal: the full character sheet over the main menu | $(frame_figure FrameFullCharacterSheet) |
-| Bytes to the terminal: a whole session ($(field FrameWholeSession keys | cut -d. -f1) keys, no save) | $(frame_figure FrameWholeSession) |
-| \`formatNumber\` per call, a sheet's numbers (18, 76, 12 ...) | $(bench_time BM_FormatNumber/forms:0) | \`snprintf("%g")\`: $(bench_time BM_SnprintfG/forms:0) |
-| \`formatNumber\` per call, every form (fractions, exponents, extremes) | $(bench_time BM_FormatNumber/forms:1) | \`snprintf("%g")\`: $(bench_time BM_SnprintfG/forms:1) |
-| \`parseNumber\` per call ("12", "-3.25", "2.5E-3" ...) | $(bench_time BM_ParseNumber) | \`strtod\`: $(bench_time BM_Strtod) |
-| Rolling the most hit dice (16,777,215 d10, a level of 16,777,216 or more) | $(bench_time BM_RollHitDice/16777215) | the same count from \`std::minstd_rand\`: $(bench_time BM_StandardLibraryDice/16777215) |
-| Saving a character file (real file layer, temporary file, fsync, rename) | $(bench_time BM_SaveCharacterFile) (processor $(bench_time BM_SaveCharacterFile cpu)) | bare system calls, same steps: $(bench_time BM_BareSaveBySystemCalls); to memory: $(bench_time BM_WriteCharacterFileToMemory) |
-| Loading a character file (real file layer) | $(bench_time BM_LoadCharacterFile) | bare open, read, close: $(bench_time BM_BareLoadBySystemCalls); from memory: $(bench_time BM_ReadCharacterFileFromMemory) |
+| What | QUARTOK | Reference (same run) | Ratio | Goal |
+|---|---|---|---|---|
+| Start to the first main-menu frame in a 25 x 80 pseudo-terminal (spawned directly), lower quartile of $starts | $(milliseconds "$start_quartok") (median $(milliseconds "$start_quartok_median")) | one-byte C program: $(milliseconds "$start_one_byte") (median $(milliseconds "$start_one_byte_median")); ncurses menu: $(milliseconds "$start_ncurses") ($(ratio "$start_ncurses" "$start_one_byte")) | $(ratio "$start_quartok" "$start_one_byte") | at most ×1.3 and ahead of ncurses: $(goal "$start_quartok" "$start_one_byte" "a <= 1.3 * b && a < $start_ncurses") |
+| Whole run \`printf '8x' \| quartok\`, no terminal, lower quartile of $runs | $(milliseconds "$run_quartok") (median $(milliseconds "$run_quartok_median")) | \`true\`: $(milliseconds "$run_true") (median $(milliseconds "$run_true_median")); ncurses menu: $(milliseconds "$run_ncurses") | $(ratio "$run_quartok" "$run_true") | at most ×1.5: $(goal "$run_quartok" "$run_true" "a <= 1.5 * b") |
+| Peak resident memory (VmHWM), a whole session in a terminal ($session_length keys: build, sheet, save, load, sheet, quit; no printing) | $(kib "$peak_quartok") | ncurses menu at its menu: $(kib "$peak_ncurses"); one-byte C program: $(kib "$peak_one_byte") | $(ratio "$peak_quartok" "$peak_ncurses") | below ncurses and at most 2.5 MiB: $(goal "$peak_quartok" "$peak_ncurses" "a < b && a <= 2560") |
+| Bytes to the terminal: the first main-menu frame (the real binary: $first_frame_real B) | $first_bytes B | least $first_least B; ncurses menu: $first_frame_ncurses B | $(ratio "$first_bytes" "$first_least") | at most 200 B: $(goal "$first_bytes" 0 "a <= 200") |
+| Bytes to the terminal: a whole session ($(whole FrameWholeSession keys) keys, no save; the real binary: $session_real B) | $session_bytes B | least $session_least B | $(ratio "$session_bytes" "$session_least") | at most 5000 B: $(goal "$session_bytes" 0 "a <= 5000") |
+| Bytes to the terminal: the same session where the terminal does not erase in the current background | $own_bytes B | least (erasing) $session_least B | $(ratio "$own_bytes" "$session_least") | |
+| Bytes to the terminal: a key that changes nothing (9 at the main menu) | $(frame_row FrameKeyThatChangesNothing) | |
+| Bytes to the terminal: one typed character (the level entry) | $(frame_row FrameOneTypedCharacter) | |
+| Bytes to the terminal: the full character sheet over the main menu | $(frame_row FrameFullCharacterSheet) | |
+| Processor time while waiting 10 s at the main menu | $(cpu_milliseconds "$(cat "$work/cpu-menu")") | \`cat\` waiting 10 s: $(cpu_milliseconds "$(cat "$work/cpu-cat")") | | |
+| Processor time over 2 s of the level screen's 5000-step pause | $(cpu_milliseconds "$(cat "$work/cpu-pause")") | \`sleep\`, 2 s: $(cpu_milliseconds "$(cat "$work/cpu-sleep")") | | |
+| \`formatNumber\` per call, a sheet's numbers (18, 76, 12 ...) | $(time_row BM_FormatNumber/forms:0 '`snprintf("%g")`' BM_SnprintfG/forms:0) | |
+| \`formatNumber\` per call, every form (fractions, exponents, extremes) | $(time_row BM_FormatNumber/forms:1 '`snprintf("%g")`' BM_SnprintfG/forms:1) | |
+| \`parseNumber\` per call ("12", "-3.25", "2.5E-3" ...) | $(time_row BM_ParseNumber '`strtod`' BM_Strtod) | |
+| Rolling the most hit dice (16,777,215 d10, a level of 16,777,216 or more) | $(time_row BM_RollHitDice/16777215 'the same count from `std::minstd_rand`' BM_StandardLibraryDice/16777215) | |
+| Saving a character file (real file layer: temporary file, fsync, rename), in turn with the bare system calls, median | $(format_ns "$(awk -v u="$save" 'BEGIN { print u * 1000 }')") | bare system calls, same steps: $(format_ns "$(awk -v u="$bare" 'BEGIN { print u * 1000 }')"); to memory: $(bench_time BM_WriteCharacterFileToMemory) | $(ratio "$save" "$bare") | |
+| Loading a character file (real file layer) | $(time_row BM_LoadCharacterFile 'bare open, read, close' BM_BareLoadBySystemCalls) | |
 TABLE
 echo
-echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)), load average $(cut -d' ' -f1-3 /proc/loadavg), $(df -T /tmp | awk 'NR == 2 { print $2 }') under /tmp; a ${build_type:-unknown} build."
-echo "Least bytes: the printable characters that differ plus the cursor positioning that reaches them (colours, cursor hiding and shape not counted); ×: bytes sent / least."
+echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)), load average $(cut -d' ' -f1-3 /proc/loadavg), $(df -T /tmp | awk 'NR == 2 { print $2 }') under /tmp; a ${build_type:-unknown} build, C++ runtime linked $([[ $static_runtime == ON ]] && echo in || echo shared)."
+echo "Timed runs: each program in turn, so that the machine's other load hits all alike; the lower quartile, since that load only ever adds. Peak memory: the median of 3 runs."
+echo "Least bytes: the printable characters that differ plus the cursor positioning that reaches them, blank runs to the end of a row or of the screen counted as one erase (colours, cursor hiding and shape not counted)."
 if [[ $library_build == debug ]]; then
   echo "The Google Benchmark library here is a debug build (Debian's libbenchmark): its own loop adds to the per-call times."
 fi

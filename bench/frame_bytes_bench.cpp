@@ -4,7 +4,9 @@
 // counted beside the least a terminal could be sent for the same change:
 // the printable characters that differ plus the cursor positioning needed
 // to reach them (colours, cursor shape and cursor hiding not counted).
-// Counters: bytes, least, ratio (bytes / least). The time is that of
+// Frames are rendered for a terminal with back-colour erase (xterm, VTE,
+// tmux, screen, the Linux console); the whole session also for one that
+// erases in a colour of its own. Counters: bytes, least, ratio (bytes / least). The time is that of
 // rendering those frames.
 #include <benchmark/benchmark.h>
 
@@ -117,8 +119,11 @@ std::size_t positionBytes(int row, int column) {
 // From `shown` (nothing: a cleared terminal, cursor at the top left) to
 // `next`: every cell that looks different is written, each reached by the
 // shortest of a full position, a move forward (ESC [ n C), writing the cells
-// in between again, or CR and line feeds; then the cursor is placed when
-// it shows.
+// in between again, or CR and line feeds; changed blanks that run to the
+// end of their row, or from there to the end of the screen, in one
+// background, may be erased instead (ESC [ K, ESC [ J: three bytes, as a
+// back-colour-erase terminal allows); then the cursor is placed when it
+// shows.
 std::size_t leastBytes(const std::optional<Screen>& shown, const Screen& next) {
   Screen cleared;
   for (auto& row : cleared.cells) row.fill(Cell{' ', 0x00});
@@ -141,10 +146,40 @@ std::size_t leastBytes(const std::optional<Screen>& shown, const Screen& next) {
     row = toRow;
     column = toColumn;
   };
+  auto changed = [&](int r, int c) { return !looksSame(next.at(r, c), before.at(r, c)); };
+  // Whether every cell from (r, c) to the end of its row, or of the screen,
+  // is a blank like (r, c).
+  auto blankToEnd = [&](int r, int c, int lastRow) {
+    for (int rr = r; rr <= lastRow; ++rr) {
+      for (int cc = rr == r ? c : 1; cc <= screenColumns; ++cc) {
+        if (!isBlank(next.at(rr, cc)) || !looksSame(next.at(rr, cc), next.at(r, c))) return false;
+      }
+    }
+    return true;
+  };
+  // Changed cells from (r, c) to the end of the row, or of the screen.
+  auto changesToEnd = [&](int r, int c, int lastRow) {
+    std::size_t count = 0;
+    for (int rr = r; rr <= lastRow; ++rr) {
+      for (int cc = rr == r ? c : 1; cc <= screenColumns; ++cc) count += changed(rr, cc) ? 1 : 0;
+    }
+    return count;
+  };
   for (int r = 1; r <= screenRows; ++r) {
     for (int c = 1; c <= screenColumns; ++c) {
+      if (!changed(r, c)) continue;
       const Cell& cell = next.at(r, c);
-      if (looksSame(cell, before.at(r, c))) continue;
+      if (isBlank(cell) && blankToEnd(r, c, screenRows) && changesToEnd(r, c, screenRows) > 3) {
+        moveTo(r, c);
+        bytes += 3;
+        r = screenRows;
+        break;
+      }
+      if (isBlank(cell) && blankToEnd(r, c, r) && changesToEnd(r, c, r) > 3) {
+        moveTo(r, c);
+        bytes += 3;
+        break;
+      }
       moveTo(r, c);
       bytes += glyphBytes(cell.character);
       ++column;
@@ -160,7 +195,7 @@ std::size_t leastBytes(const std::optional<Screen>& shown, const Screen& next) {
 // last of them; 0: the first frames of the run).
 void countStep(benchmark::State& state, std::string_view keys, std::size_t keysRead) {
   const std::vector<Frame> frames = framesOfRun(keys);
-  TerminalRenderer atStart;
+  TerminalRenderer atStart(EraseColor::currentBackground);
   atStart.redrawAll({screenRows, screenColumns});
   std::optional<Screen> shown;
   std::optional<Screen> last;
@@ -230,7 +265,7 @@ void FrameFullCharacterSheet(benchmark::State& state) {
 
 // Every frame of building the character, showing the sheet twice and
 // quitting, beside the least bytes of each step added up.
-void FrameWholeSession(benchmark::State& state) {
+void wholeSession(benchmark::State& state, EraseColor erase) {
   const std::string keys = std::string(buildCharacter) + "5\r8x";
   const std::vector<Frame> frames = framesOfRun(keys);
   std::size_t least = 0;
@@ -243,7 +278,7 @@ void FrameWholeSession(benchmark::State& state) {
   }
   std::size_t bytes = 0;
   while (state.KeepRunning()) {
-    TerminalRenderer renderer;
+    TerminalRenderer renderer(erase);
     renderer.redrawAll({screenRows, screenColumns});
     bytes = 0;
     for (const Frame& frame : frames) bytes += renderer.frame(frame.screen).size();
@@ -256,6 +291,9 @@ void FrameWholeSession(benchmark::State& state) {
   state.counters["keys"] = static_cast<double>(keys.size());
 }
 
+void FrameWholeSession(benchmark::State& state) { wholeSession(state, EraseColor::currentBackground); }
+void FrameWholeSessionOwnEraseColor(benchmark::State& state) { wholeSession(state, EraseColor::terminalDefault); }
+
 }  // namespace
 
 BENCHMARK(FrameFirstMainMenu);
@@ -263,3 +301,4 @@ BENCHMARK(FrameKeyThatChangesNothing);
 BENCHMARK(FrameOneTypedCharacter);
 BENCHMARK(FrameFullCharacterSheet);
 BENCHMARK(FrameWholeSession);
+BENCHMARK(FrameWholeSessionOwnEraseColor);

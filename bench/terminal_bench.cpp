@@ -47,7 +47,7 @@ Screen mainMenuScreen() {
 
 void RenderFirstFrame(benchmark::State& state) {
   const Screen screen = mainMenuScreen();
-  TerminalRenderer renderer;
+  TerminalRenderer renderer(EraseColor::currentBackground);
   std::size_t bytes = 0;
   while (state.KeepRunning()) {
     renderer.redrawAll({25, 80});
@@ -60,7 +60,7 @@ void RenderFirstFrame(benchmark::State& state) {
 
 void RenderUnchangedFrame(benchmark::State& state) {
   const Screen screen = mainMenuScreen();
-  TerminalRenderer renderer;
+  TerminalRenderer renderer(EraseColor::currentBackground);
   renderer.redrawAll({25, 80});
   renderer.frame(screen);
   std::size_t bytes = 0;
@@ -82,7 +82,7 @@ void RenderFullScreenOfText(benchmark::State& state) {
       }
     }
   }
-  TerminalRenderer renderer;
+  TerminalRenderer renderer(EraseColor::currentBackground);
   renderer.redrawAll({25, 80});
   int which = 0;
   while (state.KeepRunning()) {

@@ -98,6 +98,35 @@ TEST(CharacterBuildingInTerminal, TheTypicalRun) {
   EXPECT_EQ(terminal.waitForExit(), 0);
 }
 
+// On a terminal whose entry says it erases in a colour of its own (vt100),
+// the blanks are written: every cell keeps the model's black background
+// from screen to screen. (Cells that tmux erased but no character was
+// written to are not reported by capture-pane, so the erasing kind is
+// proven against the renderer's fake terminal.)
+TEST(CharacterBuildingInTerminal, EveryCellStaysBlackWhereBlanksAreWritten) {
+  TmuxOptions options;
+  options.environment = {"TERM=vt100"};
+  TmuxTerminal terminal(options);
+  auto expectBlack = [&terminal](const char* what) {
+    const TerminalScreen screen = terminal.screen();
+    int notBlack = 0;
+    for (int row = 1; row <= screen.rows; ++row) {
+      for (int column = 1; column <= screen.columns; ++column) notBlack += screen.at(row, column).background != 0;
+    }
+    EXPECT_EQ(notBlack, 0) << what << "\n" << screen.text();
+  };
+  ASSERT_TRUE(terminal.waitUntil(showing(mainMenuRows))) << terminal.screen().text();
+  expectBlack("main menu");
+  STEP("4", showing(equipmentRows));
+  expectBlack("equipment menu");
+  STEP("1", showing(weaponRows));
+  expectBlack("weapon menu");
+  STEP("6", showing(equipmentRows));
+  expectBlack("equipment menu again");
+  STEP("3", showing(mainMenuRows));
+  expectBlack("main menu again");
+}
+
 TEST(CharacterBuildingInTerminal, RaceWarningStandsOverTheReturnLineAndTypeAheadIsKept) {
   TmuxTerminal terminal;
   ASSERT_TRUE(terminal.waitUntil(showing(mainMenuRows)));

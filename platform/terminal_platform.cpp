@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/back_color_erase.h"
 #include "platform/key_decoder.h"
 #include "platform/posix_file_system.h"
 #include "platform/terminal_charset.h"
@@ -186,6 +187,13 @@ void installSignalHandlers() {
   }
 }
 
+// How the screen terminal erases, from TERM; looked up only when there is
+// a screen.
+EraseColor screenEraseColor() {
+  if (screenFd < 0) return EraseColor::terminalDefault;
+  return eraseColorOfTerminal(std::getenv("TERM"), terminfoDirectories());
+}
+
 // Whether standard input is the controlling terminal (the one /dev/tty
 // opens): only that terminal reports the session it belongs to.
 bool inputIsControllingTerminal() { return tcgetsid(STDIN_FILENO) == getsid(0); }
@@ -200,7 +208,7 @@ class TerminalPlatform final : public Platform {
       : keysFromTerminal_(keysFromTerminal),
         charset_(charsetOfLocale()),
         decoder_(charset_.typedCodes),
-        renderer_(charset_) {
+        renderer_(charset_, screenEraseColor()) {
     renderer_.redrawAll(size_);
   }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -13,19 +15,54 @@ constexpr std::array<int, 8> ansiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 int foregroundSgr(int pcColor) { return pcColor < 8 ? 30 + ansiOfPc[pcColor] : 90 + ansiOfPc[pcColor - 8]; }
 int backgroundSgr(int pcColor) { return 40 + ansiOfPc[pcColor & 7]; }
 
-bool isBlank(const Cell& cell) { return cell.character == ' ' || cell.character == 0; }
+using GlyphTable = std::array<std::string, 256>;
+
+// Printable ASCII is the same byte in every character set the terminal may
+// use; the glyph table is looked at only for the rest.
+bool isAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+std::size_t glyphLength(const GlyphTable& glyphs, unsigned char byte) {
+  return isAscii(byte) ? 1 : glyphs[byte].size();
+}
+
+void appendGlyph(std::string& out, const GlyphTable& glyphs, unsigned char byte) {
+  if (isAscii(byte)) {
+    out += static_cast<char>(byte);
+  } else {
+    out += glyphs[byte];
+  }
+}
+
+inline bool isBlank(Cell cell) { return cell.character == ' ' || cell.character == 0; }
 
 // Two cells look the same when they show the same glyph in the same
 // colours; blanks only show their background.
-bool looksSame(const Cell& a, const Cell& b) {
-  if (isBlank(a) && isBlank(b)) return attributeBackground(a.attribute) == attributeBackground(b.attribute);
-  return a == b;
+inline bool looksSame(Cell a, Cell b) {
+  if (a == b) return true;
+  return isBlank(a) && isBlank(b) && attributeBackground(a.attribute) == attributeBackground(b.attribute);
 }
 
 // What the terminal shows after it was cleared with a black background.
 constexpr Cell clearedCell{' ', 0x00};
 
 void appendNumber(std::string& out, int number) { out += std::to_string(number); }
+
+std::size_t digitCount(int number) { return number < 10 ? 1 : number < 100 ? 2 : std::to_string(number).size(); }
+
+// The first column of the row's blank tail: from there to the last
+// visible column every cell is a blank on one background. columns + 1 when
+// the last cell is not blank.
+int blankTailStart(const Screen& screen, int row, int columns) {
+  const Cell& last = screen.at(row, columns);
+  if (!isBlank(last)) return columns + 1;
+  int column = columns;
+  while (column > 1 && looksSame(screen.at(row, column - 1), last)) --column;
+  return column;
+}
+
+// Erasing costs its three bytes; a run of blanks this long or shorter is
+// written instead.
+constexpr int blanksWrittenAtMost = 3;
 
 }  // namespace
 
@@ -37,8 +74,19 @@ void TerminalRenderer::redrawAll(TerminalSize size) {
 
 void TerminalRenderer::moveTo(std::string& out, int row, int column) {
   if (row == row_ && column == column_) return;
-  if (row == row_ && column > column_ && column_ != 0) {
-    // Forward on the same row: CUF is shorter than a full position.
+  // The shortest of: a full position (CUP); forward on the same row (CUF);
+  // to the start of this or a lower row, by CR and line feeds. The scroll
+  // region is the whole terminal and the row is inside it, so a line feed
+  // never scrolls; CR also ends a wait at the right edge.
+  const std::size_t position = row == 1 && column == 1 ? 3 : 4 + digitCount(row) + digitCount(column);
+  const bool forwardPossible = row == row_ && column > column_ && column_ != 0;
+  const std::size_t forward = forwardPossible ? (column - column_ > 1 ? 3 + digitCount(column - column_) : 3) : SIZE_MAX;
+  const bool linesPossible = column == 1 && row_ != 0 && row >= row_;
+  const std::size_t lines = linesPossible ? (column_ == 1 ? 0 : 1) + static_cast<std::size_t>(row - row_) : SIZE_MAX;
+  if (lines < position && lines <= forward) {
+    if (column_ != 1) out += '\r';
+    out.append(static_cast<std::size_t>(row - row_), '\n');
+  } else if (forward < position) {
     out += "\x1b[";
     if (column - column_ > 1) appendNumber(out, column - column_);
     out += 'C';
@@ -62,7 +110,6 @@ void TerminalRenderer::rewriteGap(std::string& out, const Screen& screen, int ro
   if (row != row_ || column_ == 0 || column <= column_) return;
   const int gap = column - column_;
   const std::size_t moveLength = gap == 1 ? 3 : 3 + std::to_string(gap).size();
-  const auto& glyphs = glyphs_;
   std::size_t length = 0;
   for (int c = column_; c < column; ++c) {
     const Cell& cell = screen.at(row, c);
@@ -71,10 +118,10 @@ void TerminalRenderer::rewriteGap(std::string& out, const Screen& screen, int ro
                                                 attributeBackground(cell.attribute) == background_ &&
                                                 (attributeBlinks(cell.attribute) ? 1 : 0) == blink_;
     if (!drawnAlike) return;
-    length += glyphs[cell.character].size();
+    length += glyphLength(glyphs_, cell.character);
     if (length >= moveLength) return;
   }
-  for (int c = column_; c < column; ++c) out += glyphs[screen.at(row, c).character];
+  for (int c = column_; c < column; ++c) appendGlyph(out, glyphs_, screen.at(row, c).character);
   column_ = column;
 }
 
@@ -129,62 +176,147 @@ void TerminalRenderer::placeCursor(std::string& out, const Screen& screen) {
   cursorVisible_ = true;
 }
 
+void TerminalRenderer::findChanges(const Screen& screen, int rows, int columns) {
+  for (int row = 1; row <= rows; ++row) {
+    auto& line = changed_[static_cast<std::size_t>(row)];
+    int first = 0;
+    int last = 0;
+    // A row the same to the byte has no changes (its bits are not read).
+    const auto& cells = screen.cells[static_cast<std::size_t>(row - 1)];
+    const bool same = shown_ && std::memcmp(cells.data(), shown_->cells[static_cast<std::size_t>(row - 1)].data(), sizeof cells) == 0;
+    for (int column = 1; column <= columns && !same; ++column) {
+      // No terminal contents known: a first frame on a terminal that
+      // erased in a colour of its own.
+      const bool differs = !shown_ || !looksSame(screen.at(row, column), shown_->at(row, column));
+      line[static_cast<std::size_t>(column)] = differs;
+      if (!differs) continue;
+      if (first == 0) first = column;
+      last = column;
+    }
+    firstChange_[static_cast<std::size_t>(row)] = first;
+    lastChange_[static_cast<std::size_t>(row)] = last;
+  }
+}
+
+bool TerminalRenderer::changed(int row, int column) const {
+  return changed_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+void TerminalRenderer::drawCells(std::string& out, const Screen& screen, int row, int from, int to) {
+  from = std::max(from, firstChange_[static_cast<std::size_t>(row)]);
+  to = std::min(to, lastChange_[static_cast<std::size_t>(row)]);
+  for (int column = from; column <= to; ++column) {
+    if (!changed(row, column)) continue;
+    const Cell& cell = screen.at(row, column);
+    rewriteGap(out, screen, row, column);
+    moveTo(out, row, column);
+    setAttribute(out, cell.attribute, isBlank(cell));
+    appendGlyph(out, glyphs_, cell.character);
+    // At the right edge the cursor waits to wrap; only CR or a fresh
+    // position may follow, so that nothing ever wraps or scrolls.
+    column_ = column == size_.columns ? 0 : column_ + 1;
+  }
+}
+
+// Erases from the cell on (EL or ED) in the background the cell needs.
+void TerminalRenderer::eraseFrom(std::string& out, const Screen& screen, int row, int column, std::string_view erase) {
+  rewriteGap(out, screen, row, column);
+  moveTo(out, row, column);
+  setAttribute(out, screen.at(row, column).attribute, true);
+  out += erase;
+}
+
 std::string TerminalRenderer::frame(const Screen& screen) {
   std::string out;
   if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
-  const bool full = !shown_;
-  if (full) {
-    // Hide the cursor, reset the colours to a black background and clear
-    // the whole terminal; the cleared cells then match every blank.
-    out += "\x1b[?25l\x1b[0;40m\x1b[H\x1b[2J";
+  const bool erases = erase_ == EraseColor::currentBackground;
+  if (!shown_) {
+    // Hide the cursor, reset the colours to a black background, reset any
+    // scroll region another program left, and clear the whole terminal.
+    // Where the clear uses that background, the cleared cells match every
+    // black blank; elsewhere every cell is drawn.
+    out += "\x1b[?25l\x1b[0;40m\x1b[r\x1b[H\x1b[2J";
     cursorVisible_ = false;
     row_ = 1;
     column_ = 1;
     foreground_ = -1;
     blink_ = 0;
     background_ = 0;
+    if (erases) {
+      shown_.emplace();
+      for (auto& line : shown_->cells) line.fill(clearedCell);
+    }
   }
-  const auto& glyphs = glyphs_;
   const int rows = std::min(screenRows, size_.rows);
   const int columns = std::min(screenColumns, size_.columns);
-  auto changed = [&](int row, int column) {
-    return !looksSame(screen.at(row, column), full ? clearedCell : shown_->at(row, column));
-  };
+  findChanges(screen, rows, columns);
+  auto firstChange = [this](int row) { return firstChange_[static_cast<std::size_t>(row)]; };
+  auto lastChange = [this](int row) { return lastChange_[static_cast<std::size_t>(row)]; };
   // Changes on one row only (a typed character, most often) are drawn with
   // the cursor left on; anything larger hides it, so that it does not
   // flicker across the screen.
   int firstRow = 0;
   int lastRow = 0;
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      if (!changed(row, column)) continue;
-      if (firstRow == 0) firstRow = row;
-      lastRow = row;
-      break;
+    if (firstChange(row) == 0) continue;
+    if (firstRow == 0) firstRow = row;
+    lastRow = row;
+  }
+  if (firstRow != lastRow && cursorVisible_) {
+    out += "\x1b[?25l";
+    cursorVisible_ = false;
+  }
+  // Each row's blank tail; and the row from whose tail on the screen is
+  // blank to its end in one background, which erase-below can clear.
+  std::array<int, screenRows + 1> tails{};
+  for (int row = 1; row <= rows; ++row) tails[static_cast<std::size_t>(row)] = erases ? blankTailStart(screen, row, columns) : columns + 1;
+  auto tail = [&tails](int row) { return tails[static_cast<std::size_t>(row)]; };
+  int belowRow = rows + 1;
+  if (tail(rows) <= columns) {
+    belowRow = rows;
+    while (belowRow > 1 && tail(belowRow) == 1 && tail(belowRow - 1) <= columns &&
+           looksSame(screen.at(belowRow - 1, columns), screen.at(rows, columns))) {
+      --belowRow;
     }
   }
-  const bool hideWhileDrawing = firstRow != lastRow;
   for (int row = 1; row <= rows; ++row) {
-    for (int column = 1; column <= columns; ++column) {
-      if (!changed(row, column)) continue;
-      const Cell& cell = screen.at(row, column);
-      if (cursorVisible_ && hideWhileDrawing) {
-        out += "\x1b[?25l";
-        cursorVisible_ = false;
+    drawCells(out, screen, row, 1, tail(row) - 1);
+    if (tail(row) > columns) continue;
+    if (row == belowRow) {
+      // Erase below where the changes in the blank end of the screen
+      // reach over more than one row or more than a few cells.
+      int fromRow = 0, fromColumn = 0, toColumn = 0;
+      bool moreRows = false;
+      for (int r = row; r <= rows && !moreRows; ++r) {
+        for (int c = r == row ? tail(row) : firstChange(r); c != 0 && c <= lastChange(r); ++c) {
+          if (!changed(r, c)) continue;
+          if (fromRow == 0) {
+            fromRow = r;
+            fromColumn = c;
+          } else if (r != fromRow) {
+            moreRows = true;
+            break;
+          }
+          toColumn = c;
+        }
       }
-      rewriteGap(out, screen, row, column);
-      moveTo(out, row, column);
-      setAttribute(out, cell.attribute, isBlank(cell));
-      out += glyphs[cell.character];
-      if (column == size_.columns) {
-        // The cursor now waits at the right edge to wrap; only a fresh
-        // position may follow, so that nothing ever wraps or scrolls.
-        row_ = 0;
-        column_ = 0;
-      } else {
-        ++column_;
+      if (fromRow == 0) break;  // nothing below changed
+      if (moreRows || toColumn - fromColumn + 1 > blanksWrittenAtMost) {
+        eraseFrom(out, screen, fromRow, fromColumn, "\x1b[J");
+        break;
       }
     }
+    // Erase to the end of the row, or write the few blanks.
+    int from = 0;
+    int to = 0;
+    for (int column = std::max(tail(row), firstChange(row)); column <= lastChange(row); ++column) {
+      if (!changed(row, column)) continue;
+      if (from == 0) from = column;
+      to = column;
+    }
+    if (from == 0) continue;
+    if (to - from + 1 > blanksWrittenAtMost) eraseFrom(out, screen, row, from, "\x1b[K");
+    else drawCells(out, screen, row, from, to);
   }
   placeCursor(out, screen);
   shown_ = screen;

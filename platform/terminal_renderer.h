@@ -3,6 +3,7 @@
 // the terminal backend writes those bytes with one write.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ struct TerminalSize {
   int columns = screenColumns;
 };
 
+// How a terminal colours the cells that erase-in-line and erase-in-display
+// blank: in the current background colour (back-colour erase, as xterm,
+// VTE, tmux and the Linux console do), or in a default of its own that the
+// program cannot know.
+enum class EraseColor { currentBackground, terminalDefault };
+
 // The bytes that hand the terminal back to the user at the end: colours
 // reset, the cursor shown in the terminal's own default shape.
 inline constexpr std::string_view terminalFarewell = "\x1b[0m\x1b[0 q\x1b[?25h";
@@ -26,7 +33,12 @@ inline constexpr std::string_view terminalFarewell = "\x1b[0m\x1b[0 q\x1b[?25h";
 class TerminalRenderer {
  public:
   // `charset` gives the bytes of each glyph; it must outlive the renderer.
-  explicit TerminalRenderer(const TerminalCharset& charset = utf8Charset()) : glyphs_(charset.glyphs) {}
+  // Where the terminal erases in its own colour, blanks are written as
+  // blanks; erasing is used only where it gives the colour the cells need.
+  explicit TerminalRenderer(const TerminalCharset& charset = utf8Charset(),
+                            EraseColor erase = EraseColor::terminalDefault)
+      : glyphs_(charset.glyphs), erase_(erase) {}
+  explicit TerminalRenderer(EraseColor erase) : TerminalRenderer(utf8Charset(), erase) {}
 
   // The bytes that bring the terminal up to date with `screen`: the whole
   // screen after a start or a resize (clearing the terminal first), and
@@ -40,18 +52,29 @@ class TerminalRenderer {
 
  private:
   const std::array<std::string, 256>& glyphs_;
+  EraseColor erase_;
   std::optional<Screen> shown_;  // what the terminal shows; none before the first frame
   TerminalSize size_;
 
   // The terminal's state after the bytes sent so far.
-  int row_ = 0;     // cursor row, 0 when not known (after writing the last column)
-  int column_ = 0;  // cursor column
+  int row_ = 0;     // cursor row, 0 when not known
+  int column_ = 0;  // cursor column, 0 when not known or waiting at the right edge to wrap
   int foreground_ = -1;  // PC colour of the current SGR, -1 when not known
   int background_ = -1;
   int blink_ = -1;       // 0 or 1, -1 when not known
   bool cursorVisible_ = true;
   CursorShape cursorShape_ = CursorShape::hidden;  // the DECSCUSR shape last sent; hidden: none sent
 
+  // The cells that look different from what the terminal shows, by row
+  // and column from 1; and each row's first and last of them (0: none).
+  std::array<std::array<bool, screenColumns + 1>, screenRows + 1> changed_{};
+  std::array<int, screenRows + 1> firstChange_{};
+  std::array<int, screenRows + 1> lastChange_{};
+
+  void findChanges(const Screen& screen, int rows, int columns);
+  bool changed(int row, int column) const;
+  void drawCells(std::string& out, const Screen& screen, int row, int from, int to);
+  void eraseFrom(std::string& out, const Screen& screen, int row, int column, std::string_view erase);
   void rewriteGap(std::string& out, const Screen& screen, int row, int column);
   void moveTo(std::string& out, int row, int column);
   void setAttribute(std::string& out, std::uint8_t attribute, bool blank);

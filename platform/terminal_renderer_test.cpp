@@ -16,8 +16,10 @@ namespace {
 constexpr int ansiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 // A small model of an ANSI terminal: just the controls the renderer may
-// send. Anything else, a wrap at the right edge or a write outside the
-// terminal fails the test.
+// send. Anything else, a wrap at the right edge, a scroll or a write
+// outside the terminal fails the test. It erases (EL, ED) either in the
+// current background (back-colour erase) or in a default colour of its own
+// (-1), which matches no colour of the model.
 struct FakeTerminal {
   struct Glyph {
     char32_t character = U' ';
@@ -27,6 +29,8 @@ struct FakeTerminal {
   };
   int rows;
   int columns;
+  EraseColor erase;
+  int scrollTop = 1, scrollBottom;  // the scroll region
   std::vector<std::vector<Glyph>> cells;
   int row = 1, column = 1;
   bool wrapPending = false;
@@ -34,10 +38,24 @@ struct FakeTerminal {
   bool cursorVisible = true;
   int cursorStyle = 0;
 
-  FakeTerminal(int rowCount, int columnCount)
-      : rows(rowCount), columns(columnCount), cells(static_cast<std::size_t>(rowCount), std::vector<Glyph>(static_cast<std::size_t>(columnCount))) {}
+  FakeTerminal(int rowCount, int columnCount, EraseColor eraseColor = EraseColor::terminalDefault)
+      : rows(rowCount), columns(columnCount), erase(eraseColor), scrollBottom(rowCount), cells(static_cast<std::size_t>(rowCount), std::vector<Glyph>(static_cast<std::size_t>(columnCount))) {}
 
   Glyph& at(int r, int c) { return cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]; }
+
+  // What another program left: text everywhere and a scroll region.
+  void leftByAnotherProgram() {
+    for (auto& line : cells)
+      for (auto& glyph : line) glyph.character = U'#';
+    scrollTop = 2;
+    scrollBottom = std::min(rows, 6);
+    row = 4;
+    column = 3;
+  }
+
+  void eraseCells(int r, int fromColumn, int toColumn) {
+    for (int c = fromColumn; c <= toColumn; ++c) at(r, c) = Glyph{U' ', -1, erase == EraseColor::currentBackground ? pen.background : -1, false};
+  }
 
   void sgr(const std::vector<int>& codes) {
     for (int code : codes) {
@@ -83,10 +101,28 @@ struct FakeTerminal {
         ASSERT_FALSE(wrapPending) << "a move relative to a cursor waiting at the edge";
         column = std::min(columns, column + number(0, 1));
         break;
+      case 'r':
+        ASSERT_TRUE(parameters.empty()) << "only the reset of the scroll region is expected";
+        scrollTop = 1;
+        scrollBottom = rows;
+        row = 1;
+        column = 1;
+        wrapPending = false;
+        break;
+      case 'K':
+        ASSERT_EQ(number(0, 0), 0) << "only erase to the end of the line is expected";
+        ASSERT_FALSE(wrapPending) << "an erase at a cursor waiting at the edge";
+        eraseCells(row, column, columns);
+        break;
       case 'J':
-        ASSERT_EQ(number(0, 0), 2);
-        for (auto& line : cells)
-          for (Glyph& glyph : line) glyph = Glyph{U' ', -1, pen.background, false};
+        if (number(0, 0) == 2) {
+          for (int r = 1; r <= rows; ++r) eraseCells(r, 1, columns);
+          break;
+        }
+        ASSERT_EQ(number(0, 0), 0) << "only erase below and erase all are expected";
+        ASSERT_FALSE(wrapPending) << "an erase at a cursor waiting at the edge";
+        eraseCells(row, column, columns);
+        for (int r = row + 1; r <= rows; ++r) eraseCells(r, 1, columns);
         break;
       case 'm':
         for (int& n : numbers) n = std::max(n, 0);
@@ -121,6 +157,20 @@ struct FakeTerminal {
         if (hasSpace) ++i;
         ASSERT_LT(i, bytes.size());
         control(bytes[i++], parameters, isPrivate, hasSpace);
+        continue;
+      }
+      if (byte == '\r') {
+        column = 1;
+        wrapPending = false;
+        ++i;
+        continue;
+      }
+      if (byte == '\n') {
+        ASSERT_FALSE(wrapPending) << "a line feed at a cursor waiting at the edge";
+        ASSERT_NE(row, scrollBottom) << "a line feed that scrolls";
+        ASSERT_LT(row, rows) << "a line feed below the terminal";
+        ++row;
+        ++i;
         continue;
       }
       ASSERT_GE(byte, 0x20) << "control byte " << int(byte);
@@ -183,12 +233,26 @@ Screen mainMenuScreen() {
   return screen;
 }
 
-TEST(TerminalRenderer, FirstFrameClearsTheTerminalAndShowsTheModel) {
-  TerminalRenderer renderer;
-  renderer.redrawAll({30, 100});
-  FakeTerminal terminal(30, 100);
-  for (auto& line : terminal.cells)
-    for (auto& glyph : line) glyph.character = U'#';  // what the shell left
+// The tests that must hold on both kinds of terminal.
+class RendererOnTerminal : public testing::TestWithParam<EraseColor> {
+ protected:
+  TerminalRenderer renderer{GetParam()};
+  FakeTerminal terminalOfSize(int rows, int columns) {
+    renderer.redrawAll({rows, columns});
+    return FakeTerminal(rows, columns, GetParam());
+  }
+};
+
+std::string eraseName(const testing::TestParamInfo<EraseColor>& erase) {
+  return erase.param == EraseColor::currentBackground ? "BackColorErase" : "OwnEraseColor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, RendererOnTerminal,
+                         testing::Values(EraseColor::currentBackground, EraseColor::terminalDefault), eraseName);
+
+TEST_P(RendererOnTerminal, FirstFrameClearsTheTerminalAndShowsTheModel) {
+  FakeTerminal terminal = terminalOfSize(30, 100);
+  terminal.leftByAnotherProgram();
   const Screen menu = mainMenuScreen();
   terminal.run(renderer.frame(menu));
   terminal.expectShows(menu, "main menu");
@@ -198,9 +262,8 @@ TEST(TerminalRenderer, FirstFrameClearsTheTerminalAndShowsTheModel) {
   EXPECT_EQ(terminal.at(30, 100).character, U' ');
 }
 
-TEST(TerminalRenderer, UnchangedScreenWritesNothing) {
-  TerminalRenderer renderer;
-  renderer.redrawAll({25, 80});
+TEST_P(RendererOnTerminal, UnchangedScreenWritesNothing) {
+  terminalOfSize(25, 80);
   const Screen menu = mainMenuScreen();
   renderer.frame(menu);
   EXPECT_EQ(renderer.frame(menu), "");
@@ -208,6 +271,16 @@ TEST(TerminalRenderer, UnchangedScreenWritesNothing) {
   Screen recoloured = menu;
   for (int column = 25; column <= 80; ++column) recoloured.at(5, column).attribute = 7;
   EXPECT_EQ(renderer.frame(recoloured), "");
+}
+
+TEST(TerminalRenderer, MainMenuGoesDownByCarriageReturnAndLineFeed) {
+  TerminalRenderer renderer(EraseColor::currentBackground);
+  renderer.redrawAll({25, 80});
+  const std::string bytes = renderer.frame(mainMenuScreen());
+  EXPECT_NE(bytes.find("MAIN MENU\r\n\n1) ABILITY SCORE\r\n2) RACE, CLASS\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("8) QUIT\r\n\nWHICH:"), std::string::npos) << bytes;
+  // The blanks of the cleared terminal are not written again.
+  EXPECT_LE(bytes.size(), 200u);
 }
 
 TEST(TerminalRenderer, ChangedCellIsSentAlone) {
@@ -281,47 +354,117 @@ TEST(TerminalRenderer, CursorShownOnlyWhenTheModelSaysSo) {
   terminal.expectShows(screen, "hidden again");
 }
 
-TEST(TerminalRenderer, SmallerTerminalShowsWhatFitsAndNeverScrolls) {
+TEST_P(RendererOnTerminal, SmallerTerminalShowsWhatFitsAndNeverScrolls) {
   // Row 25 and the bottom right cell of the model are filled, so any wrap
   // or scroll would show in the fake terminal.
   for (TerminalSize size : {TerminalSize{24, 80}, TerminalSize{25, 80}, TerminalSize{10, 40}, TerminalSize{30, 100}}) {
-    TerminalRenderer renderer;
-    renderer.redrawAll(size);
-    FakeTerminal terminal(size.rows, size.columns);
+    FakeTerminal terminal = terminalOfSize(size.rows, size.columns);
+    terminal.leftByAnotherProgram();
     Screen screen = blankScreen(15);
     for (int row = 1; row <= screenRows; ++row) {
       for (int column = 1; column <= screenColumns; ++column) screen.at(row, column).character = static_cast<std::uint8_t>('A' + (row + column) % 26);
     }
     terminal.run(renderer.frame(screen));
     terminal.expectShows(screen, std::to_string(size.rows) + "x" + std::to_string(size.columns));
+    // Shorter rows and a blank lower half: the blanks reach the right edge.
+    for (int row = 1; row <= screenRows; ++row) {
+      for (int column = row <= 12 ? 20 + row : 1; column <= screenColumns; ++column) screen.at(row, column).character = ' ';
+    }
+    terminal.run(renderer.frame(screen));
+    terminal.expectShows(screen, "blanked " + std::to_string(size.rows) + "x" + std::to_string(size.columns));
   }
 }
 
-TEST(TerminalRenderer, RandomChangesKeepTheTerminalInStep) {
+// Blank tails of rows and the blank end of the screen are erased where the
+// terminal erases in the colour they need, and written elsewhere.
+TEST_P(RendererOnTerminal, ErasesOnlyInTheColourTheBlanksNeed) {
+  const bool erases = GetParam() == EraseColor::currentBackground;
+  FakeTerminal terminal = terminalOfSize(25, 80);
+  Screen screen = blankScreen(15);
+  for (int row = 1; row <= 25; ++row) put(screen, row, 1, std::string(60, 'X'), 15);
+  terminal.run(renderer.frame(screen));
+  struct Step {
+    const char* what;
+    std::string_view erase;  // expected with back-colour erase
+    void (*change)(Screen&);
+  };
+  const Step steps[] = {
+      {"a shorter row", "\x1b[K", [](Screen& s) { put(s, 3, 10, std::string(51, ' '), 15); }},
+      {"a row on blue", "\x1b[K", [](Screen& s) { put(s, 4, 1, std::string(80, ' '), 0x17); }},
+      {"a blue tail after black blanks", "\x1b[K",
+       [](Screen& s) {
+         put(s, 5, 1, std::string(70, ' '), 0x07);
+         put(s, 5, 71, std::string(10, ' '), 0x17);
+       }},
+      {"the lower half", "\x1b[J", [](Screen& s) {
+         for (int row = 14; row <= 25; ++row) put(s, row, 1, std::string(80, ' '), 15);
+         put(s, 13, 30, std::string(51, ' '), 15);
+       }},
+      {"the lower half on blue", "\x1b[J", [](Screen& s) {
+         for (int row = 20; row <= 25; ++row) put(s, row, 1, std::string(80, ' '), 0x10);
+       }},
+      {"three blanks are written", "", [](Screen& s) { put(s, 1, 58, "   ", 15); }},
+  };
+  for (const Step& step : steps) {
+    step.change(screen);
+    const std::string bytes = renderer.frame(screen);
+    terminal.run(bytes);
+    terminal.expectShows(screen, step.what);
+    if (erases && !step.erase.empty()) {
+      EXPECT_NE(bytes.find(step.erase), std::string::npos) << step.what;
+    } else {
+      EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos) << step.what;
+      EXPECT_EQ(bytes.find("\x1b[J"), std::string::npos) << step.what;
+    }
+  }
+}
+
+TEST_P(RendererOnTerminal, RandomChangesKeepTheTerminalInStep) {
   std::mt19937 random(12345);
-  TerminalRenderer renderer;
-  renderer.redrawAll({25, 80});
-  FakeTerminal terminal(25, 80);
+  FakeTerminal terminal = terminalOfSize(25, 80);
+  terminal.leftByAnotherProgram();
   Screen screen = mainMenuScreen();
   terminal.run(renderer.frame(screen));
   const std::uint8_t attributes[] = {7, 15, 0x93, 0x98, 0x9E, 0x9F, 0x17};
-  for (int step = 0; step < 300; ++step) {
-    const int changes = static_cast<int>(random() % 40);
+  auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+  int erases = 0;
+  for (int step = 0; step < 400; ++step) {
+    const int changes = pick(40);
     for (int i = 0; i < changes; ++i) {
-      Cell& cell = screen.at(1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 80));
-      cell.character = random() % 3 == 0 ? ' ' : static_cast<std::uint8_t>(random() % 256);
-      cell.attribute = attributes[random() % 7];
+      Cell& cell = screen.at(1 + pick(25), 1 + pick(80));
+      cell.character = pick(3) == 0 ? ' ' : static_cast<std::uint8_t>(pick(256));
+      cell.attribute = attributes[pick(7)];
     }
-    screen.cursorRow = 1 + static_cast<int>(random() % 24);
-    screen.cursorColumn = 1 + static_cast<int>(random() % 80);
-    screen.cursorShape = static_cast<CursorShape>(random() % 3);
+    // Now and then the end of a row, or of the screen, is blanked, as a
+    // line end, a clear or a shorter line does.
+    const std::uint8_t blank = attributes[pick(7)];
+    if (pick(3) == 0) {
+      const int row = 1 + pick(25);
+      const int column = 1 + pick(80);
+      put(screen, row, column, std::string(static_cast<std::size_t>(81 - column), ' '), blank);
+    }
+    if (pick(8) == 0) {
+      const int row = 1 + pick(25);
+      for (int r = row; r <= 25; ++r) put(screen, r, 1, std::string(80, ' '), blank);
+    }
+    screen.cursorRow = 1 + pick(24);
+    screen.cursorColumn = 1 + pick(80);
+    screen.cursorShape = static_cast<CursorShape>(pick(3));
     if (step == 150) {
-      renderer.redrawAll({25, 80});  // as after a resize
-      terminal = FakeTerminal(25, 80);
+      terminal = terminalOfSize(25, 80);  // as after a resize
+      terminal.leftByAnotherProgram();
     }
-    terminal.run(renderer.frame(screen));
+    const std::string bytes = renderer.frame(screen);
+    erases += bytes.find("\x1b[K") != std::string::npos || bytes.find("\x1b[J") != std::string::npos;
+    terminal.run(bytes);
     terminal.expectShows(screen, "step " + std::to_string(step));
     if (testing::Test::HasFatalFailure()) return;
+  }
+  // The erasing paths ran, where the terminal allows them.
+  if (GetParam() == EraseColor::currentBackground) {
+    EXPECT_GT(erases, 50);
+  } else {
+    EXPECT_EQ(erases, 0);
   }
 }
 

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make libcups2-dev libcups2)
 if [[ "${1:-}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups-daemon cups-client cups-ipp-utils
-             clang libclang-rt-14-dev clang-tidy cppcheck valgrind strace locales)
+             clang libclang-rt-14-dev clang-tidy cppcheck valgrind strace locales libncurses-dev)
 fi
 
 missing=()

@@ -19,7 +19,11 @@ Number secondsSinceMidnight() {
   // double, so the neighbours of a first guess can be compared exactly.
   auto target = static_cast<double>(hundredths);
   float best = static_cast<float>(target / 100.0);
-  for (float candidate : {std::nextafter(best, -1.0f), std::nextafter(best, 1e9f)}) {
+  // Its neighbours, one step of the bits of a value that is never negative
+  // (std::nextafter would load the maths library for this one call).
+  const auto bits = std::bit_cast<std::uint32_t>(best);
+  for (std::uint32_t neighbour : {bits == 0 ? bits : bits - 1, bits + 1}) {
+    const auto candidate = std::bit_cast<float>(neighbour);
     double error = std::fabs(double{candidate} * 100.0 - target);
     double bestError = std::fabs(double{best} * 100.0 - target);
     bool evenTie = error == bestError && (std::bit_cast<std::uint32_t>(candidate) & 1u) == 0;
