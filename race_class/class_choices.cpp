@@ -24,7 +24,7 @@ const std::array<ClassChoice, 8> classChoices = {{
 }};
 
 bool acceptsRace(const ClassChoice& choice, std::string_view race) {
-  bool listed = std::ranges::find(choice.races, race) != choice.races.end();
+  bool listed = std::find(choice.races.begin(), choice.races.end(), race) != choice.races.end();
   switch (choice.rule) {
     case RaceRule::everyRace:
       return true;

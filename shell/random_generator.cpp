@@ -1,11 +1,25 @@
 #include "shell/random_generator.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/platform.h"
 
 RandomGenerator randomGenerator;
+
+namespace {
+
+// The bits of a value (memcpy: std::bit_cast is missing from some libraries).
+template <typename Bits, typename Value>
+Bits bitsOf(Value value) {
+  static_assert(sizeof(Bits) == sizeof(Value));
+  Bits bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
 
 Number nextRandom() {
   randomGenerator.state = static_cast<std::uint32_t>((std::uint64_t{randomGenerator.state} * 16598013u + 12820163u) % 16777216u);
@@ -22,7 +36,7 @@ Number secondsSinceMidnight() {
   for (float candidate : {std::nextafter(best, -1.0f), std::nextafter(best, 1e9f)}) {
     double error = std::fabs(double{candidate} * 100.0 - target);
     double bestError = std::fabs(double{best} * 100.0 - target);
-    bool evenTie = error == bestError && (std::bit_cast<std::uint32_t>(candidate) & 1u) == 0;
+    bool evenTie = error == bestError && (bitsOf<std::uint32_t>(candidate) & 1u) == 0;
     if (error < bestError || evenTie) best = candidate;
   }
   return best;
@@ -31,7 +45,7 @@ Number secondsSinceMidnight() {
 void reseedFrom(Number seconds) {
   // Bits 48-63 and 32-47 of the time as a double replace bits 8-23 of the
   // state; bits 0-7 carry over from before.
-  auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(seconds));
+  auto bits = bitsOf<std::uint64_t>(static_cast<double>(seconds));
   auto high = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
   auto next = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
   randomGenerator.state = ((high ^ next) << 8) | (randomGenerator.state & 0xFF);
