@@ -1,0 +1,11 @@
+import { startSite, launchBrowser, openGame, screenRows } from './harness.mjs';
+const site = await startSite(); const browser = await launchBrowser();
+const context = await browser.newContext();
+const page = await context.newPage();
+page.on('console', m => console.log('console:', m.text()));
+page.on('pageerror', e => console.log('pageerror:', e.message));
+await page.goto(site.url);
+await page.waitForTimeout(1500);
+console.log((await screenRows(page)).join('\n'));
+await page.screenshot({ path: '/tmp/smoke.png' });
+await browser.close(); await site.close();
