@@ -98,13 +98,15 @@ function scheduleBlink() {
   if (blinkingCells.length === 0) {
     clearTimeout(blinkTimer);
     blinkTimer = null;
-    if (!blinkVisible) blinkVisible = true;
+    blinkVisible = true;
+    canvas.dataset.blink = 'shown';
     return;
   }
   if (blinkTimer !== null) return;
   blinkTimer = setTimeout(() => {
     blinkTimer = null;
     blinkVisible = !blinkVisible;
+    canvas.dataset.blink = blinkVisible ? 'shown' : 'hidden';
     for (const index of blinkingCells) {
       drawCell(index);
       showCells(index, index);

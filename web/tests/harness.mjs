@@ -40,7 +40,7 @@ export function temporaryFolder(prefix = 'quartok-web-') {
 export async function openGame(context, url) {
   const page = await context.newPage();
   await page.goto(url);
-  await waitForText(page, 8, '8) QUIT');
+  await waitForText(page, 10, '8) QUIT');
   return page;
 }
 
@@ -92,4 +92,10 @@ export function screenPixel(page, x, y) {
     const data = document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data;
     return (data[0] << 16) | (data[1] << 8) | data[2];
   }, [x, y]);
+}
+
+// Types keys, then waits for the screen they lead to (a text it shows).
+export async function step(page, keys, shows) {
+  await type(page, keys);
+  return waitForScreenToShow(page, shows);
 }

@@ -1,0 +1,43 @@
+// Helpers of the game tests: a browser context with a fixed clock, and the
+// browser's storage read directly.
+
+// 12:00:00.50 in the morning of the tests: the ability screen reseeds
+// from it, so the rolls are known (15 3 16 9 6 18 from the start state).
+export const fixedMorning = new Date('2026-12-24T12:00:00.500Z');
+
+export async function newGameContext(browser, options = {}) {
+  const context = await browser.newContext({ timezoneId: 'UTC', acceptDownloads: true, ...options });
+  // Only the date is fixed: timers (the blink, the pauses) run as usual.
+  await context.addInitScript((fixed) => {
+    const RealDate = Date;
+    class FixedDate extends RealDate {
+      constructor(...values) {
+        super(...(values.length > 0 ? values : [fixed]));
+      }
+
+      static now() {
+        return fixed;
+      }
+    }
+    globalThis.Date = FixedDate;
+  }, fixedMorning.getTime());
+  return context;
+}
+
+// The bytes of a file as IndexedDB holds them, read without the page's
+// file system, or null when it holds no such file.
+export function storedFile(page, name) {
+  return page.evaluate((fileName) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/quartok');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(`/quartok/${fileName}`);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? Array.from(get.result.contents) : null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), name);
+}
