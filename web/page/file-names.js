@@ -8,7 +8,7 @@ const refusedCharacters = '"+,:;<=>[]|*?/\\';
 // { name } for a name a save accepts, { refusal } otherwise.
 export function storedFileName(uploadedName) {
   const dot = uploadedName.lastIndexOf('.');
-  const base = dot > 0 ? uploadedName.slice(0, dot) : uploadedName;
+  const base = dot >= 0 ? uploadedName.slice(0, dot) : uploadedName;
   const characters = [...base].slice(0, 8);
   if (characters.length === 0) return { refusal: 'the name is empty' };
   let name = '';

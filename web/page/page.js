@@ -184,6 +184,7 @@ function queueKeys(keys) {
   if (keyWaiter) {
     const wake = keyWaiter;
     keyWaiter = null;
+    delete document.body.dataset.input;
     wake();
   }
 }
@@ -407,15 +408,21 @@ const pageSide = {
   drawFrame,
   takeKey: () => keyQueue.shift(),
   discardKeys: () => { keyQueue.length = 0; },
+  // The program waits for a key; the page says so on the body for tests.
   keyArrival: () => new Promise((resolve) => {
-    if (keyQueue.length > 0) resolve();
-    else keyWaiter = resolve;
+    if (keyQueue.length > 0) {
+      resolve();
+    } else {
+      keyWaiter = resolve;
+      document.body.dataset.input = 'waiting';
+    }
   }),
   bell,
   runEnded() {
     runState = 'ended';
     keyQueue.length = 0;
     keyWaiter = null;
+    delete document.body.dataset.input;
     say('The run has ended. Press any key to start a new one.');
     document.body.dataset.run = 'ended';
     refreshFiles();

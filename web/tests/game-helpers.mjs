@@ -5,9 +5,13 @@
 // from it, so the rolls are known (15 3 16 9 6 18 from the start state).
 export const fixedMorning = new Date('2026-12-24T12:00:00.500Z');
 
-export async function newGameContext(browser, options = {}) {
+// A fresh browser context (empty storage). With `fixedClock` the date stands
+// still at the fixed morning; timers (the blink, the pauses) run as usual.
+// A clock that stands still also gives every file the same time stamp, so
+// tests that store one file twice use the real clock.
+export async function newGameContext(browser, { fixedClock = true, ...options } = {}) {
   const context = await browser.newContext({ timezoneId: 'UTC', acceptDownloads: true, ...options });
-  // Only the date is fixed: timers (the blink, the pauses) run as usual.
+  if (!fixedClock) return context;
   await context.addInitScript((fixed) => {
     const RealDate = Date;
     class FixedDate extends RealDate {

@@ -99,3 +99,14 @@ export async function step(page, keys, shows) {
   await type(page, keys);
   return waitForScreenToShow(page, shows);
 }
+
+// Waits until the program waits for a key.
+export function waitForKeyWait(page) {
+  return page.waitForFunction(() => document.body.dataset.input === 'waiting');
+}
+
+// Presses a key that the test keyboard's layout lacks (an accented letter,
+// say), as a layout that has it would send it.
+export function pressCharacterKey(page, character) {
+  return page.evaluate((key) => document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true })), character);
+}
