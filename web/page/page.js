@@ -43,6 +43,7 @@ let blinkVisible = true;
 let blinkTimer = null;
 let blinkingCells = [];
 const rowTexts = [];
+let frameCount = 0;
 
 function drawCell(index) {
   const character = shown[index * 2];
@@ -153,11 +154,10 @@ function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   if (first >= 0) showCells(first, last);
   updateScreenText(changedRows);
   scheduleBlink();
-  frameCount++;
+  // The time to the first frame, for the figures.
+  if (frameCount++ === 0) performance.mark('first-frame');
   refreshFilesSoon();
 }
-
-let frameCount = 0;
 
 // The largest whole multiple of the screen that fits the window, in device
 // pixels, so that every font pixel is a square of whole pixels.
@@ -453,8 +453,11 @@ function bell() {
 }
 
 // Mounts the browser's storage as the program's current directory and
-// reads the saved files into it before the program starts.
+// reads the saved files into it before the program starts, which it does
+// only while this tab holds the lock.
 function mountStorage(module) {
+  module.addRunDependency('lock');
+  theLock().then(() => module.removeRunDependency('lock'));
   const fs = module.FS;
   fs.mkdir(storageDirectory);
   fs.mount(fs.filesystems.IDBFS, {}, storageDirectory);
@@ -484,9 +487,11 @@ function startRun() {
   keyQueue.length = 0;
   keyWaiter = null;
   say('');
-  window.createQuartok({
+  const options = {
     page: pageSide,
-    preRun: [mountStorage],
+    // Storage is read while the program is instantiated; the program
+    // starts once both are done.
+    preInit: [() => mountStorage(options)],
     instantiateWasm(imports, receive) {
       compileProgram()
         .then((program) => WebAssembly.instantiate(program, imports))
@@ -500,40 +505,60 @@ function startRun() {
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-  }).then((module) => {
+  };
+  window.createQuartok(options).then((module) => {
     fileSystem = module.FS;
     refreshFiles();
   });
 }
 
+// Draws every cell again (the font has arrived).
+function redrawScreen() {
+  for (let index = 0; index < columns * rows; index++) drawCell(index);
+  showCells(0, columns * rows - 1);
+}
+
 async function start() {
+  // The program compiles, the font loads and storage is read at the same
+  // time; a frame drawn before the font arrives is drawn again with it.
+  compileProgram();
+  fetch('font.bin')
+    .then((response) => response.arrayBuffer())
+    .then((bytes) => {
+      font = new Uint8Array(bytes);
+      redrawScreen();
+    })
+    .catch((error) => say(`The screen font could not be loaded (${error}).`));
   for (let row = 0; row < rows; row++) screenText.append(document.createElement('div'));
   fitScreen();
   window.addEventListener('resize', fitScreen);
   canvas.addEventListener('click', () => canvas.focus());
   canvas.focus();
-  try {
-    const response = await fetch('font.bin');
-    font = new Uint8Array(await response.arrayBuffer());
-  } catch (error) {
-    say(`The screen font could not be loaded (${error}).`);
-  }
-  // One tab at a time: two copies of the files would overwrite each other.
-  if (navigator.locks) {
-    await navigator.locks.request('quartok', { ifAvailable: true }, async (lock) => {
-      if (lock) return holdTheGame();
-      say('QUARTOK is open in another tab. It starts here when that tab is closed.');
-      document.body.dataset.run = 'waiting';
-      return navigator.locks.request('quartok', holdTheGame);
-    });
-  } else {
-    startRun();
-  }
+  startRun();
 }
 
-// Starts the game and keeps the lock for as long as the tab is open.
-function holdTheGame() {
-  startRun();
+// One tab at a time: two tabs would each keep a copy of the files and
+// overwrite each other's saves. The first run waits for the lock (while it
+// is instantiated), which the tab then keeps until it is closed.
+let lockHeld = navigator.locks ? null : Promise.resolve();
+
+function theLock() {
+  if (lockHeld) return lockHeld;
+  lockHeld = new Promise((granted) => {
+    navigator.locks.request('quartok', { ifAvailable: true }, (lock) => {
+      if (lock) return holdTheLock(granted);
+      say('QUARTOK is open in another tab. It starts here when that tab is closed.');
+      document.body.dataset.run = 'waiting';
+      return navigator.locks.request('quartok', () => holdTheLock(granted));
+    });
+  });
+  return lockHeld;
+}
+
+// Keeps the lock for as long as the tab is open.
+function holdTheLock(granted) {
+  say('');
+  granted();
   return new Promise(() => {});
 }
 
