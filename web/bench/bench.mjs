@@ -129,8 +129,15 @@ try {
   }
 
   const seconds = 10;
-  const idleGame = await idleCpu(browser, site.url, menuDrawn, seconds);
-  const idleBlank = await idleCpu(browser, 'about:blank', async () => {}, seconds);
+  // Idle from 2 s after the service worker has installed the page's
+  // files, so that the start's own work (compiling, caching) is over.
+  const settled = async (page) => {
+    await menuDrawn(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+  };
+  const idleGame = await idleCpu(browser, site.url, settled, seconds);
+  const idleBlank = await idleCpu(browser, 'about:blank', () => new Promise((resolve) => setTimeout(resolve, 2000)), seconds);
   console.log(`processor time idle at the main menu for ${seconds} s: ${idleGame.toFixed(1)} ms (about:blank: ${idleBlank.toFixed(1)} ms)`);
 
   const latencies = await keyToFrame(browser, site.url, 50);

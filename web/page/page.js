@@ -160,7 +160,8 @@ function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
 }
 
 // The largest whole multiple of the screen that fits the window, in device
-// pixels, so that every font pixel is a square of whole pixels.
+// pixels, so that every font pixel is a square of whole pixels; a window
+// too small for even one gets the screen shrunk to fit.
 function fitScreen() {
   const ratio = window.devicePixelRatio || 1;
   const bar = document.getElementById('bar');
@@ -168,7 +169,8 @@ function fitScreen() {
   const roomHeight = window.innerHeight - bar.offsetHeight - 24;
   const width = columns * cellWidth;
   const height = rows * cellHeight;
-  const scale = Math.max(1, Math.floor(Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / height)));
+  const fit = Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / height);
+  const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.25);
   canvas.style.width = `${(width * scale) / ratio}px`;
   canvas.style.height = `${(height * scale) / ratio}px`;
 }
@@ -178,10 +180,17 @@ function fitScreen() {
 const keyQueue = [];
 let keyWaiter = null;
 
+// The program reads no key (and so reaches no file) before the saved files
+// have been read from the browser's storage.
+let storageReady = false;
+
 function queueKeys(keys) {
-  if (keys.length === 0) return;
   keyQueue.push(...keys);
-  if (keyWaiter) {
+  wakeForKey();
+}
+
+function wakeForKey() {
+  if (keyWaiter && keyQueue.length > 0 && storageReady) {
     const wake = keyWaiter;
     keyWaiter = null;
     delete document.body.dataset.input;
@@ -218,7 +227,7 @@ let filesShown = '';
 let refreshPending = false;
 
 function savedFiles() {
-  if (!fileSystem) return [];
+  if (!fileSystem || !storageReady) return [];
   return fileSystem.readdir(storageDirectory).filter((name) => /\.PLR$/.test(name)).sort();
 }
 
@@ -320,7 +329,7 @@ async function storeUpload(file) {
 upload.addEventListener('change', () => {
   const [file] = upload.files;
   upload.value = '';
-  if (file && fileSystem) storeUpload(file);
+  if (file && fileSystem && storageReady) storeUpload(file);
   canvas.focus();
 });
 
@@ -406,11 +415,11 @@ let compiledProgram = null;
 // The program's side of the page, as Module.page.
 const pageSide = {
   drawFrame,
-  takeKey: () => keyQueue.shift(),
+  takeKey: () => (storageReady ? keyQueue.shift() : undefined),
   discardKeys: () => { keyQueue.length = 0; },
   // The program waits for a key; the page says so on the body for tests.
   keyArrival: () => new Promise((resolve) => {
-    if (keyQueue.length > 0) {
+    if (keyQueue.length > 0 && storageReady) {
       resolve();
     } else {
       keyWaiter = resolve;
@@ -453,28 +462,33 @@ function bell() {
 }
 
 // Mounts the browser's storage as the program's current directory and
-// reads the saved files into it before the program starts, which it does
-// only while this tab holds the lock.
+// reads the saved files into it; the program starts only while this tab
+// holds the lock, and reads its first key once the files are in.
 function mountStorage(module) {
   module.addRunDependency('lock');
   theLock().then(() => module.removeRunDependency('lock'));
   const fs = module.FS;
+  fileSystem = fs;
   fs.mkdir(storageDirectory);
   fs.mount(fs.filesystems.IDBFS, {}, storageDirectory);
   fs.chdir(storageDirectory);
-  module.addRunDependency('storage');
   fs.syncfs(true, (error) => {
     if (error) say(`The browser's storage could not be read (${error}); files saved now may not be kept.`);
-    module.removeRunDependency('storage');
+    storageReady = true;
+    wakeForKey();
+    refreshFiles();
   });
 }
 
-async function compileProgram() {
+// The compiled program, kept for every run. The page's head starts the
+// compilation; a host that serves the file with another type than
+// application/wasm gets the slower path.
+function compileProgram() {
   if (!compiledProgram) {
-    const response = fetch('quartok.wasm');
-    compiledProgram = WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(response)
-      : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    const compileBytes = () => fetch('quartok.wasm')
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes));
+    compiledProgram = (window.quartokProgram || Promise.reject(new Error('not started'))).catch(compileBytes);
   }
   return compiledProgram;
 }
@@ -483,6 +497,7 @@ async function compileProgram() {
 // state; the compiled code is kept between runs.
 function startRun() {
   runState = 'starting';
+  storageReady = false;
   delete document.body.dataset.run;
   keyQueue.length = 0;
   keyWaiter = null;
@@ -506,10 +521,7 @@ function startRun() {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };
-  window.createQuartok(options).then((module) => {
-    fileSystem = module.FS;
-    refreshFiles();
-  });
+  window.createQuartok(options);
 }
 
 // Draws every cell again (the font has arrived).

@@ -132,3 +132,16 @@ describe('names of uploaded files', () => {
     test(uploaded, () => assert.deepEqual(storedFileName(uploaded), expected));
   }
 });
+
+describe('the character table', () => {
+  test('is the one the terminal program uses', async () => {
+    const { readFileSync } = await import('node:fs');
+    const { cp437Unicode } = await import('../page/cp437.js');
+    const source = readFileSync(new URL('../../platform/cp437.cpp', import.meta.url), 'utf8');
+    const table = (name) => [...source.match(new RegExp(`${name} = \\{([^}]*)\\}`))[1].matchAll(/0x([0-9A-F]+)/g)]
+      .map((match) => parseInt(match[1], 16));
+    assert.deepEqual(cp437Unicode.slice(0, 32), table('lowGlyphs'));
+    assert.deepEqual(cp437Unicode.slice(128), table('highGlyphs'));
+    assert.equal(cp437Unicode[127], 0x2302);
+  });
+});
