@@ -256,6 +256,7 @@ function refreshFiles() {
     button.addEventListener('click', () => {
       const bytes = fileSystem.readFile(`${storageDirectory}/${name}`);
       download(name, new Blob([bytes], { type: 'application/octet-stream' }));
+      canvas.focus();  // the next key goes to the game again
     });
     item.append(button);
     return item;
@@ -290,6 +291,7 @@ function askToReplace(name) {
     confirmation.hidden = false;
     const answer = (replace) => {
       confirmation.hidden = true;
+      canvas.focus();
       resolve(replace);
     };
     confirmation.querySelector('.replace').onclick = () => answer(true);
@@ -405,6 +407,7 @@ sheetLink.addEventListener('click', () => {
   if (!lastSheet) return;
   const lines = sheetLines(lastSheet).map((line) => `${textOfCp437(line)}\r\n`);
   download('SHEET.TXT', new Blob(lines, { type: 'text/plain;charset=utf-8' }));
+  canvas.focus();
 });
 
 // ---- Runs ----------------------------------------------------------------------
