@@ -10,9 +10,9 @@ import { join } from 'node:path';
 import {
   launchBrowser, openGame, screenRows, pressCharacterKey, startSite, step, terminalBinary, type, waitForKeyWait, waitForScreenToShow,
 } from './harness.mjs';
-import { newGameContext, storedFile } from './game-helpers.mjs';
-
-const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
+import {
+  loadCharacter, newGameContext, saveCharacter, statusSays, storedFile, tavinBytes, upload,
+} from './game-helpers.mjs';
 
 let site;
 let browser;
@@ -27,16 +27,6 @@ after(async () => {
   await site?.close();
 });
 
-async function upload(page, name, bytes) {
-  await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
-}
-
-async function statusSays(page, pattern) {
-  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
-    pattern.source);
-  return page.locator('#status').innerText();
-}
-
 async function downloadFromBar(page, name) {
   const [download] = await Promise.all([
     page.waitForEvent('download'),
@@ -44,17 +34,6 @@ async function downloadFromBar(page, name) {
   ]);
   assert.equal(download.suggestedFilename(), name);
   return readFileSync(await download.path());
-}
-
-async function loadCharacter(page, name) {
-  await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
-  await step(page, `${name}\r`, 'MAIN MENU');
-}
-
-async function saveCharacter(page) {
-  await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '1', 'MAIN MENU');
 }
 
 async function sheetText(page) {

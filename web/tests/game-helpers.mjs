@@ -1,5 +1,11 @@
-// Helpers of the game tests: a browser context with a fixed clock, and the
-// browser's storage read directly.
+// Helpers of the game tests: a browser context with a fixed clock, the
+// browser's storage read directly, and the files bar and the save-and-load
+// menu driven as a player does.
+import { readFileSync } from 'node:fs';
+import { step } from './harness.mjs';
+
+// TAVIN, the example character file.
+export const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
 
 // 12:00:00.50 in the morning of the tests: the ability screen reseeds
 // from it, so the rolls are known (15 3 16 9 6 18 from the start state).
@@ -44,4 +50,33 @@ export function storedFile(page, name) {
       get.onerror = () => reject(get.error);
     };
   }), name);
+}
+
+export async function upload(page, name, bytes) {
+  await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
+}
+
+// Waits until the bar's status line matches; gives its text.
+export async function statusSays(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
+    pattern.source);
+  return page.locator('#status').innerText();
+}
+
+export async function loadCharacter(page, name) {
+  await step(page, '7', '1) SAVE CHARACTER');
+  await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
+  await step(page, `${name}\r`, 'MAIN MENU');
+}
+
+export async function saveCharacter(page) {
+  await step(page, '7', '1) SAVE CHARACTER');
+  await step(page, '1', 'MAIN MENU');
+}
+
+// TAVIN uploaded through the bar and loaded.
+export async function uploadAndLoadTavin(page) {
+  await upload(page, 'TAVIN.PLR', tavinBytes);
+  await statusSays(page, /Stored/);
+  await loadCharacter(page, 'TAVIN');
 }

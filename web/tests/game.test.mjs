@@ -123,7 +123,7 @@ describe('the screen', () => {
     const row = await step(page, '19\r', 'ABILITY SCORES CANNOT BE THAT HIGH!!');
     // Both phases are taken in the page, as each begins: the cells (row:column)
     // whose pixels differ between them.
-    const differing = await page.evaluate(async () => {
+    const { cells: differing, colours } = await page.evaluate(async (row) => {
       const screen = document.getElementById('screen');
       const phase = (wanted) => new Promise((resolve) => {
         const take = () => resolve(screen.getContext('2d').getImageData(0, 0, 640, 400).data);
@@ -145,10 +145,33 @@ describe('the screen', () => {
           cells.add(`${Math.floor(pixel / 640 / 16) + 1}:${Math.floor((pixel % 640) / 8) + 1}`);
         }
       }
-      return [...cells];
-    });
+      // The warning's first letter in the shown phase: bright white.
+      const lit = new Set();
+      for (let y = 0; y < 16; y++) {
+        for (let x = 0; x < 8; x++) {
+          const at = (((row - 1) * 16 + y) * 640 + x) * 4;
+          lit.add((shown[at] << 16) | (shown[at + 1] << 8) | shown[at + 2]);
+        }
+      }
+      return { cells: [...cells], colours: [...lit].filter((colour) => colour !== 0) };
+    }, row);
     const warningCells = [...'ABILITY SCORES CANNOT BE THAT HIGH!!'].map((c, i) => (c === ' ' ? null : `${row}:${i + 1}`)).filter(Boolean);
     assert.deepEqual(differing.sort(), warningCells.sort());
+    assert.deepEqual(colours, [palette.white]);
+    await context.close();
+  });
+
+  test('prints the race warning over the class menu in the menu colour, without blinking', async () => {
+    const context = await newGameContext(browser);
+    const page = await openGame(context, site.url);
+    await step(page, '2', 'RACE, CLASS MENU');
+    await step(page, '1', 'RACES');
+    await step(page, '5', 'RACE, CLASS MENU');
+    await step(page, '2', 'CLASSES');
+    const row = await step(page, '2', 'ONLY HUMANS CAN BE PALADINS');
+    assert.deepEqual(await cellColour(page, row, 1), [palette.white]);
+    assert.equal(await page.locator('#screen').getAttribute('data-blink'), 'shown');
+    await waitForScreenToShow(page, 'RACE, CLASS MENU');
     await context.close();
   });
 

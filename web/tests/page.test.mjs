@@ -2,13 +2,12 @@
 // after the first visit, can be installed, and runs in one tab at a time.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import {
   launchBrowser, launchPersistent, openGame, screenRows, startSite, step, temporaryFolder, waitForScreenToShow,
 } from './harness.mjs';
-import { newGameContext } from './game-helpers.mjs';
-
-const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
+import {
+  loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
+} from './game-helpers.mjs';
 
 let site;
 let browser;
@@ -23,15 +22,8 @@ after(async () => {
   await site?.close();
 });
 
-async function uploadTavin(page) {
-  await page.setInputFiles('#upload', { name: 'TAVIN.PLR', mimeType: 'application/octet-stream', buffer: tavinBytes });
-  await page.waitForFunction(() => /Stored/.test(document.getElementById('status').textContent));
-}
-
-async function loadTavin(page) {
-  await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
-  await step(page, 'TAVIN\r', 'MAIN MENU');
+// The sheet of the loaded character.
+async function sheetShowsTavin(page) {
   await step(page, '5', 'THIS IS YOUR CHARARTER');
   assert.equal((await screenRows(page))[1], 'TAVIN');
   await step(page, '\r', 'MAIN MENU');
@@ -44,8 +36,8 @@ describe('the page', () => {
     const requests = [];
     context.on('request', (request) => requests.push(request.url()));
     const page = await openGame(context, site.url);
-    await uploadTavin(page);
-    await loadTavin(page);
+    await uploadAndLoadTavin(page);
+    await sheetShowsTavin(page);
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await step(page, '\r', 'MAIN MENU');
     await step(page, '7', '1) SAVE CHARACTER');
@@ -84,11 +76,13 @@ describe('the page', () => {
           await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
         }
       });
-      await uploadTavin(page);
+      await upload(page, 'TAVIN.PLR', tavinBytes);
+      await statusSays(page, /Stored/);
       await context.setOffline(true);
       await page.reload();
       await waitForScreenToShow(page, 'MAIN MENU');
-      await loadTavin(page);
+      await loadCharacter(page, 'TAVIN');
+      await sheetShowsTavin(page);
       // A file the service worker does not keep cannot be had.
       const fetched = await page.evaluate(() => fetch(`missing-${Math.random()}`).then(() => true, () => false));
       assert.equal(fetched, false, 'the network is cut');

@@ -2,12 +2,11 @@
 // main menu and a character sheet, at the screen's own size (640 x 400).
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import { launchBrowser, openGame, startSite, step } from './harness.mjs';
-import { newGameContext } from './game-helpers.mjs';
+import { newGameContext, uploadAndLoadTavin } from './game-helpers.mjs';
 
 const pictures = new URL('../pictures/', import.meta.url);
-const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
 
 let site;
 let browser;
@@ -33,11 +32,7 @@ test('the README pictures show the main menu and a character sheet', async () =>
   const context = await newGameContext(browser, { viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
   const page = await openGame(context, site.url);
   await picture(page, 'main-menu.png');
-  await page.setInputFiles('#upload', { name: 'TAVIN.PLR', mimeType: 'application/octet-stream', buffer: tavinBytes });
-  await page.waitForFunction(() => /Stored/.test(document.getElementById('status').textContent));
-  await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
-  await step(page, 'TAVIN\r', 'MAIN MENU');
+  await uploadAndLoadTavin(page);
   await step(page, '5', 'PRESS RETURN TO CONTINUE');
   await picture(page, 'character-sheet.png');
   await context.close();

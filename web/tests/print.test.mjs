@@ -7,9 +7,8 @@ import { readFileSync } from 'node:fs';
 import {
   launchBrowser, openGame, screenRows, startSite, step, waitForKeyWait, waitForScreenToShow,
 } from './harness.mjs';
-import { newGameContext } from './game-helpers.mjs';
+import { newGameContext, uploadAndLoadTavin } from './game-helpers.mjs';
 
-const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
 const tavinSheet = [
   'TAVIN', 'RACE HALF-ELF', 'CLASS RANGER', 'AC=  5 ', 'STRENGTH 18 / 76  ', 'INTELLEGENCE 12 ', 'WISDOM 9 ',
   'DEXTERITY 15 ', 'CONSTITIUTION 16 ', 'CHARISMA 8 ', '', 'LEVEL 3 HIT POINTS 27 ', 'ARMOR: CHAIN MAIL',
@@ -38,20 +37,12 @@ async function countPrintDialogs(context) {
   });
 }
 
-async function loadTavin(page) {
-  await page.setInputFiles('#upload', { name: 'TAVIN.PLR', mimeType: 'application/octet-stream', buffer: tavinBytes });
-  await page.waitForFunction(() => /Stored/.test(document.getElementById('status').textContent));
-  await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
-  await step(page, 'TAVIN\r', 'MAIN MENU');
-}
-
 describe('printing', () => {
   test('a printed sheet is the print view of its 14 lines, printed through the dialog, and a text file', async () => {
     const context = await newGameContext(browser);
     await countPrintDialogs(context);
     const page = await openGame(context, site.url);
-    await loadTavin(page);
+    await uploadAndLoadTavin(page);
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await page.waitForFunction(() => window.printDialogs === 1);
     const lines = (await page.locator('#print-view pre').textContent()).split('\n');
