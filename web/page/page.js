@@ -559,13 +559,12 @@ let lockHeld = navigator.locks ? null : Promise.resolve();
 
 function theLock() {
   if (lockHeld) return lockHeld;
-  lockHeld = new Promise((granted) => {
-    navigator.locks.request('quartok', { ifAvailable: true }, (lock) => {
-      if (lock) return holdTheLock(granted);
-      say('QUARTOK is open in another tab. It starts here when that tab is closed.');
-      document.body.dataset.run = 'waiting';
-      return navigator.locks.request('quartok', () => holdTheLock(granted));
-    });
+  const asked = window.quartokLock || Promise.resolve(false);
+  lockHeld = asked.then((held) => {
+    if (held) return undefined;
+    say('QUARTOK is open in another tab. It starts here when that tab is closed.');
+    document.body.dataset.run = 'waiting';
+    return new Promise((granted) => navigator.locks.request('quartok', () => holdTheLock(granted)));
   });
   return lockHeld;
 }
