@@ -92,6 +92,23 @@ describe('saving and loading', () => {
     await context.close();
   });
 
+  test('a name pasted into the load question is typed, its line break as Enter', async () => {
+    const context = await newGameContext(browser, { fixedClock: false });
+    const page = await openGame(context, site.url);
+    await upload(page, 'TAVIN.PLR', tavinBytes);
+    await statusSays(page, /Stored/);
+    await step(page, '7', '1) SAVE CHARACTER');
+    await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
+    await page.evaluate(() => {
+      const clipboard = new DataTransfer();
+      clipboard.setData('text/plain', 'TAVIN\r\n');
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true }));
+    });
+    await waitForScreenToShow(page, 'MAIN MENU');
+    assert.match(await sheetText(page), /HALF-ELF/);
+    await context.close();
+  });
+
   test('a load of a missing file ends the run with its report, and the next key starts a new run', async () => {
     const context = await newGameContext(browser);
     const page = await openGame(context, site.url);
