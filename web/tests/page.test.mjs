@@ -2,9 +2,14 @@
 // after the first visit, can be installed, and runs in one tab at a time.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  launchBrowser, launchPersistent, openGame, screenRows, startSite, step, temporaryFolder, waitForScreenToShow,
+  launchBrowser, launchPersistent, openGame, screenRows, siteDir, startSite, step, temporaryFolder,
+  waitForScreenToShow,
 } from './harness.mjs';
+import { serveSite } from '../tools/serve.mjs';
 import {
   loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
 } from './game-helpers.mjs';
@@ -89,6 +94,44 @@ describe('the page', () => {
     } finally {
       await context.close();
       storage.remove();
+    }
+  });
+
+  test('after a new build is served, a reload takes the new files', async () => {
+    const copy = temporaryFolder('quartok-site-');
+    const storage = temporaryFolder();
+    cpSync(siteDir, copy.folder, { recursive: true });
+    const server = await serveSite(copy.folder);
+    const url = `http://localhost:${server.address().port}/`;
+    const context = await launchPersistent(storage.folder);
+    try {
+      const page = await openGame(context, url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // A new build: another style sheet, and the worker stamped anew.
+      appendFileSync(join(copy.folder, 'style.css'), '\n/* new build */\n');
+      execFileSync(process.execPath, [new URL('../tools/stamp-worker.mjs', import.meta.url).pathname,
+        new URL('../worker/sw.js', import.meta.url).pathname, copy.folder]);
+      // The browser's update check (it makes one after navigations, in its
+      // own time) finds the new worker, which installs the new files.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing || registration.waiting;
+        if (!worker) throw new Error('no new service worker');
+        await new Promise((resolve) => {
+          if (worker.state === 'activated') resolve();
+          worker.addEventListener('statechange', () => worker.state === 'activated' && resolve());
+        });
+      });
+      await page.reload();
+      await waitForScreenToShow(page, 'MAIN MENU');
+      const style = await page.evaluate(() => fetch('style.css').then((response) => response.text()));
+      assert.match(style, /new build/);
+    } finally {
+      await context.close();
+      await new Promise((resolve) => server.close(resolve));
+      storage.remove();
+      copy.remove();
     }
   });
 

@@ -4,8 +4,11 @@
 const version = '@VERSION@';
 const files = @FILES@;
 
+// The files come from the server, not the browser's HTTP cache, which may
+// still hold the previous build's.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(version).then((cache) => cache.addAll(['./', ...files])).then(() => self.skipWaiting()));
+  const requests = ['./', ...files].map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(version).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
