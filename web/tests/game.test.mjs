@@ -175,31 +175,41 @@ describe('the screen', () => {
     await context.close();
   });
 
-  test('shows the cursor as an underline while a line is typed and hides it at menus', async () => {
+  test('shows the cursor as an underline while a line is typed, as a block in insert mode, and hides it at menus', async () => {
     const context = await newGameContext(browser);
     const page = await openGame(context, site.url);
-    const cursorCell = () => page.evaluate(() => {
-      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
-      const lit = [];
-      for (let y = 0; y < 400; y++) {
-        for (let x = 0; x < 640; x++) if (data[(y * 640 + x) * 4] === 0xff && y % 16 >= 14) lit.push([x, y]);
+    // The lit pixels of one cell, as lines of 8 pixels (1 lit).
+    const cellPixels = (row, column) => page.evaluate(([r, c]) => {
+      const data = document.getElementById('screen').getContext('2d').getImageData((c - 1) * 8, (r - 1) * 16, 8, 16).data;
+      const lines = [];
+      for (let y = 0; y < 16; y++) {
+        let line = '';
+        for (let x = 0; x < 8; x++) line += data[(y * 8 + x) * 4] === 0xff ? '1' : '0';
+        lines.push(line);
       }
-      return lit;
-    });
+      return lines;
+    }, [row, column]);
+    const blank = '00000000';
+    const full = '11111111';
     await step(page, '2', 'RACE, CLASS MENU');
     await step(page, '1', 'RACES');
     await step(page, '1', 'RACE, CLASS MENU');
     await step(page, '2', 'CLASSES');
     await step(page, '1', 'RACE, CLASS MENU');
     await step(page, '3', 'MAIN MENU');
+    // At the menu the cursor after "WHICH:" is hidden.
+    const which = await waitForScreenToShow(page, 'WHICH:');
+    assert.deepEqual(await cellPixels(which, 7), Array(16).fill(blank));
     const row = await step(page, '3', '?');
-    const rows = await screenRows(page);
-    // The underline: the two bottom lines of the cell after "? " (its blank
-    // is trimmed from the row text).
-    const column = rows[row - 1].length + 2;
-    const lit = await cursorCell();
-    const underline = lit.filter(([x, y]) => Math.floor(y / 16) + 1 === row && Math.floor(x / 8) + 1 === column);
-    assert.equal(underline.length, 16);
+    // After "? " (the blank is trimmed from the row text): the two bottom lines.
+    const column = (await screenRows(page))[row - 1].length + 2;
+    assert.deepEqual(await cellPixels(row, column), [...Array(14).fill(blank), full, full]);
+    await page.keyboard.press('Insert');
+    await page.waitForFunction(([r, c]) => {
+      const data = document.getElementById('screen').getContext('2d').getImageData((c - 1) * 8, (r - 1) * 16 + 8, 1, 1).data;
+      return data[0] === 0xff;
+    }, [row, column]);
+    assert.deepEqual(await cellPixels(row, column), [...Array(8).fill(blank), ...Array(8).fill(full)]);
     await context.close();
   });
 });
