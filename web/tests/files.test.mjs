@@ -132,6 +132,24 @@ describe('saving and loading', () => {
   });
 });
 
+describe('the end of a run', () => {
+  test('Ctrl+C in a line entry ends the run with *Break*, and the next key starts a new run', async () => {
+    const context = await newGameContext(browser);
+    const page = await openGame(context, site.url);
+    await step(page, '5', 'INPUT NAME OF CHARACTER');
+    await type(page, 'TAV');
+    await page.keyboard.press('Control+c');
+    const row = await waitForScreenToShow(page, '? TAV*Break*');
+    assert.equal((await screenRows(page))[row], 'Hit any key to return to system');
+    await waitForKeyWait(page);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.body.dataset.run === 'ended');
+    await page.keyboard.press('Escape');
+    await waitForScreenToShow(page, 'MAIN MENU');
+    await context.close();
+  });
+});
+
 describe('the files bar', () => {
   test('stores an upload under the name a save would give it', async () => {
     const context = await newGameContext(browser);
