@@ -9,6 +9,15 @@ if [[ "${1:-}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups-daemon cups-client cups-ipp-utils
              clang libclang-rt-14-dev clang-tidy cppcheck valgrind strace locales libncurses-dev)
 fi
+# "web" builds the web page; "web-test" also runs its tests in Chromium.
+if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
+  packages=(cmake make emscripten console-setup-linux)
+  command -v node >/dev/null || packages+=(nodejs)
+  if [[ "${1:-}" == web-test ]]; then
+    command -v npm >/dev/null || packages+=(npm)
+    packages+=(chromium)
+  fi
+fi
 
 missing=()
 for package in "${packages[@]}"; do

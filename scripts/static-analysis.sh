@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build-check}
 
 echo "== clang-tidy"
-mapfile -t sources < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+# web/ is compiled by emscripten only, in the web page's build.
+mapfile -t sources < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/')
 run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]/#/$PWD/}" > "$build/clang-tidy.log" 2>&1 || {
   grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
   echo "clang-tidy found problems (full log: $build/clang-tidy.log)"

@@ -1,9 +1,9 @@
 #include "shell/number_format.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -78,7 +78,8 @@ std::string formatNumber(Number value) {
   }
 
   // value = mantissa x 2^power exactly.
-  auto bits = std::bit_cast<std::uint32_t>(value);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   std::uint32_t fraction = bits & 0x7FFFFF;
   int biased = static_cast<int>((bits >> 23) & 0xFF);
   std::uint32_t mantissa = biased == 0 ? fraction : (fraction | 0x800000);

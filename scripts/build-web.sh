@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the web page with emscripten into DIR/site (default build-web).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build-web}
+# Debian's em++ finds its JavaScript helpers (acorn and others) only here.
+export NODE_PATH=/usr/share/nodejs
+# emcmake tells its command line on every run: shown only on a failure.
+if ! log=$(emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DQUARTOK_WERROR=ON 2>&1); then
+  echo "$log" >&2
+  exit 1
+fi
+cmake --build "$dir" -j"$(nproc)" >/dev/null

@@ -1,0 +1,177 @@
+// The program's 80 x 25 text screen on the page's canvas, as a PC draws
+// it: its font, its sixteen colours, blinking text and the cursor; and the
+// same rows as text for screen readers.
+import { cp437Unicode } from './cp437.js';
+
+export const columns = 80;
+export const rows = 25;
+export const cellWidth = 8;
+export const cellHeight = 16;
+// Half a blink cycle: blinking text shows and hides about twice a second.
+const blinkPhaseMilliseconds = 267;
+
+// The sixteen colours of the PC's text mode (brown, not dark yellow, for 6).
+const palette = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+// The same as canvas pixels (little-endian RGBA words).
+const palettePixels = palette.map((rgb) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16));
+
+const canvas = document.getElementById('screen');
+const context = canvas.getContext('2d', { alpha: false });
+const image = context.createImageData(columns * cellWidth, rows * cellHeight);
+const pixels = new Uint32Array(image.data.buffer);
+const screenText = document.getElementById('screen-text');
+
+// The glyphs of the 256 characters, 16 rows of 8 pixels each.
+export let font = new Uint8Array(256 * cellHeight);
+
+const shown = new Uint8Array(columns * rows * 2);  // the cells on the canvas
+const cursor = { row: 1, column: 1, shape: 0 };    // shape: 0 hidden, 1 underline, 2 block
+let blinkVisible = true;
+let blinkTimer = null;
+let blinkingCells = [];
+const rowTexts = [];
+let frameCount = 0;
+
+function drawCell(index) {
+  const character = shown[index * 2];
+  const attribute = shown[index * 2 + 1];
+  const foreground = palettePixels[attribute & 0x0f];
+  const background = palettePixels[(attribute >> 4) & 0x07];
+  const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
+  const row = Math.floor(index / columns);
+  const column = index % columns;
+  let at = row * cellHeight * columns * cellWidth + column * cellWidth;
+  let cursorFrom = cellHeight;
+  if (cursor.shape !== 0 && cursor.row === row + 1 && cursor.column === column + 1) {
+    cursorFrom = cursor.shape === 1 ? 14 : 8;
+  }
+  for (let line = 0; line < cellHeight; line++) {
+    const bits = line >= cursorFrom ? 0xff : hidden ? 0 : font[character * cellHeight + line];
+    for (let x = 0; x < cellWidth; x++) pixels[at + x] = bits & (0x80 >> x) ? foreground : background;
+    at += columns * cellWidth;
+  }
+}
+
+// Puts the drawn cells from index `first` to `last` (inclusive) on the canvas.
+function showCells(first, last) {
+  const top = Math.floor(first / columns);
+  const bottom = Math.floor(last / columns);
+  const left = top === bottom ? first % columns : 0;
+  const right = top === bottom ? last % columns : columns - 1;
+  context.putImageData(image, 0, 0, left * cellWidth, top * cellHeight,
+    (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight);
+}
+
+function rowText(row) {
+  let text = '';
+  for (let column = 0; column < columns; column++) {
+    text += String.fromCodePoint(cp437Unicode[shown[(row * columns + column) * 2]]);
+  }
+  return text.trimEnd();
+}
+
+// Only rows that changed are rewritten, so a screen reader announces the
+// change, not the whole screen.
+function updateScreenText(changedRows) {
+  for (const row of changedRows) {
+    const text = rowText(row);
+    if (rowTexts[row] !== text) {
+      rowTexts[row] = text;
+      screenText.children[row].textContent = text;
+    }
+  }
+}
+
+function scheduleBlink() {
+  if (blinkingCells.length === 0) {
+    clearTimeout(blinkTimer);
+    blinkTimer = null;
+    blinkVisible = true;
+    canvas.dataset.blink = 'shown';
+    return;
+  }
+  if (blinkTimer !== null) return;
+  blinkTimer = setTimeout(() => {
+    blinkTimer = null;
+    blinkVisible = !blinkVisible;
+    canvas.dataset.blink = blinkVisible ? 'shown' : 'hidden';
+    for (const index of blinkingCells) {
+      drawCell(index);
+      showCells(index, index);
+    }
+    scheduleBlink();
+  }, blinkPhaseMilliseconds);
+}
+
+// A frame of the program: 4000 bytes of cells (character, attribute) and
+// the cursor. Only cells that look different are drawn again.
+export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
+  let first = -1;
+  let last = -1;
+  const changedRows = new Set();
+  const mark = (index) => {
+    if (first < 0 || index < first) first = index;
+    if (index > last) last = index;
+    changedRows.add(Math.floor(index / columns));
+  };
+  const oldCursor = (cursor.row - 1) * columns + (cursor.column - 1);
+  const cursorMoved = cursor.row !== cursorRow || cursor.column !== cursorColumn || cursor.shape !== cursorShape;
+  cursor.row = cursorRow;
+  cursor.column = cursorColumn;
+  cursor.shape = cursorShape;
+  blinkingCells = [];
+  for (let index = 0; index < columns * rows; index++) {
+    const character = cells[index * 2];
+    const attribute = cells[index * 2 + 1];
+    if (attribute & 0x80) blinkingCells.push(index);
+    if (shown[index * 2] === character && shown[index * 2 + 1] === attribute) continue;
+    shown[index * 2] = character;
+    shown[index * 2 + 1] = attribute;
+    drawCell(index);
+    mark(index);
+  }
+  if (cursorMoved) {
+    for (const index of [oldCursor, (cursorRow - 1) * columns + (cursorColumn - 1)]) {
+      if (index >= 0 && index < columns * rows) {
+        drawCell(index);
+        mark(index);
+      }
+    }
+  }
+  if (first >= 0) showCells(first, last);
+  updateScreenText(changedRows);
+  scheduleBlink();
+  // The time to the first frame, for the figures.
+  if (frameCount++ === 0) performance.mark('first-frame');
+}
+
+// The largest whole multiple of the screen that fits the window, in device
+// pixels, so that every font pixel is a square of whole pixels; a window
+// too small for even one gets the screen shrunk to fit.
+export function fitScreen() {
+  const ratio = window.devicePixelRatio || 1;
+  const bar = document.getElementById('bar');
+  const roomWidth = document.documentElement.clientWidth - 16;
+  const roomHeight = window.innerHeight - bar.offsetHeight - 24;
+  const width = columns * cellWidth;
+  const height = rows * cellHeight;
+  const fit = Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / height);
+  const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.25);
+  canvas.style.width = `${(width * scale) / ratio}px`;
+  canvas.style.height = `${(height * scale) / ratio}px`;
+}
+
+// The font has arrived: every cell is drawn again with it.
+export function useFont(glyphs) {
+  font = glyphs;
+  for (let index = 0; index < columns * rows; index++) drawCell(index);
+  showCells(0, columns * rows - 1);
+}
+
+// The rows of the text that screen readers read.
+export function prepareScreenText() {
+  for (let row = 0; row < rows; row++) screenText.append(document.createElement('div'));
+}

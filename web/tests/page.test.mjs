@@ -1,0 +1,150 @@
+// The page as a web app: it asks nothing of any other site, works offline
+// after the first visit, can be installed, and runs in one tab at a time.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  launchBrowser, launchPersistent, openGame, screenRows, siteDir, startSite, step, temporaryFolder,
+  waitForScreenToShow,
+} from './harness.mjs';
+import { serveSite } from '../tools/serve.mjs';
+import {
+  loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
+} from './game-helpers.mjs';
+
+let site;
+let browser;
+
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// The sheet of the loaded character.
+async function sheetShowsTavin(page) {
+  await step(page, '5', 'THIS IS YOUR CHARARTER');
+  assert.equal((await screenRows(page))[1], 'TAVIN');
+  await step(page, '\r', 'MAIN MENU');
+}
+
+describe('the page', () => {
+  test('makes no request to any other origin', async () => {
+    const context = await newGameContext(browser);
+    await context.addInitScript(() => { window.print = () => {}; });
+    const requests = [];
+    context.on('request', (request) => requests.push(request.url()));
+    const page = await openGame(context, site.url);
+    await uploadAndLoadTavin(page);
+    await sheetShowsTavin(page);
+    await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
+    await step(page, '\r', 'MAIN MENU');
+    await step(page, '7', '1) SAVE CHARACTER');
+    await step(page, '1', 'MAIN MENU');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const origin = new URL(site.url).origin;
+    const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !/^(blob|data):/.test(url));
+    assert.deepEqual(foreign, []);
+    assert.ok(requests.some((url) => url.endsWith('/quartok.wasm')));
+    await context.close();
+  });
+
+  test('can be installed: it links a manifest with its name, start and icon', async () => {
+    const context = await newGameContext(browser);
+    const page = await openGame(context, site.url);
+    const href = await page.locator('link[rel=manifest]').getAttribute('href');
+    const response = await page.request.get(new URL(href, site.url).href);
+    assert.equal(response.headers()['content-type'], 'application/manifest+json');
+    const manifest = await response.json();
+    assert.equal(manifest.name, 'QUARTOK');
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.start_url, './');
+    const icon = await page.request.get(new URL(manifest.icons[0].src, site.url).href);
+    assert.equal(icon.status(), 200);
+    await context.close();
+  });
+
+  test('starts and loads a saved character with the network cut after a first visit', async () => {
+    const storage = temporaryFolder();
+    const context = await launchPersistent(storage.folder);
+    try {
+      const page = await openGame(context, site.url);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+          await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+        }
+      });
+      await upload(page, 'TAVIN.PLR', tavinBytes);
+      await statusSays(page, /Stored/);
+      await context.setOffline(true);
+      await page.reload();
+      await waitForScreenToShow(page, 'MAIN MENU');
+      await loadCharacter(page, 'TAVIN');
+      await sheetShowsTavin(page);
+      // A file the service worker does not keep cannot be had.
+      const fetched = await page.evaluate(() => fetch(`missing-${Math.random()}`).then(() => true, () => false));
+      assert.equal(fetched, false, 'the network is cut');
+    } finally {
+      await context.close();
+      storage.remove();
+    }
+  });
+
+  test('after a new build is served, a reload takes the new files', async () => {
+    const copy = temporaryFolder('quartok-site-');
+    const storage = temporaryFolder();
+    cpSync(siteDir, copy.folder, { recursive: true });
+    const server = await serveSite(copy.folder);
+    const url = `http://localhost:${server.address().port}/`;
+    const context = await launchPersistent(storage.folder);
+    try {
+      const page = await openGame(context, url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      // A new build: another style sheet, and the worker stamped anew.
+      appendFileSync(join(copy.folder, 'style.css'), '\n/* new build */\n');
+      execFileSync(process.execPath, [new URL('../tools/stamp-worker.mjs', import.meta.url).pathname,
+        new URL('../worker/sw.js', import.meta.url).pathname, copy.folder]);
+      // The browser's update check (it makes one after navigations, in its
+      // own time) finds the new worker, which installs the new files.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing || registration.waiting;
+        if (!worker) throw new Error('no new service worker');
+        await new Promise((resolve) => {
+          if (worker.state === 'activated') resolve();
+          worker.addEventListener('statechange', () => worker.state === 'activated' && resolve());
+        });
+      });
+      await page.reload();
+      await waitForScreenToShow(page, 'MAIN MENU');
+      const style = await page.evaluate(() => fetch('style.css').then((response) => response.text()));
+      assert.match(style, /new build/);
+    } finally {
+      await context.close();
+      await new Promise((resolve) => server.close(resolve));
+      storage.remove();
+      copy.remove();
+    }
+  });
+
+  test('runs in one tab at a time: a second tab waits and starts when the first is closed', async () => {
+    const context = await newGameContext(browser);
+    const first = await openGame(context, site.url);
+    const second = await context.newPage();
+    await second.goto(site.url);
+    await second.waitForFunction(() => document.body.dataset.run === 'waiting');
+    assert.match(await second.locator('#status').innerText(), /open in another tab/);
+    assert.deepEqual((await screenRows(second)).filter((row) => row !== ''), []);
+    await first.close();
+    await waitForScreenToShow(second, 'MAIN MENU');
+    await context.close();
+  });
+});
