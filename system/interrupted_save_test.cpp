@@ -44,11 +44,11 @@ pid_t programIn(const std::string& directory) {
 // first write, so held in the fsync that follows.
 bool hasWrittenTemporaryFile(const std::string& directory) {
   for (const std::string& name : directoryEntries(directory)) {
+    if (name.rfind(".QUARTOK-", 0) != 0) continue;
+    std::string path = directory;
+    path.append("/").append(name);
     struct stat status {};
-    if (name.rfind(".QUARTOK-", 0) == 0 && stat((directory + "/" + name).c_str(), &status) == 0 &&
-        status.st_size > 0) {
-      return true;
-    }
+    if (stat(path.c_str(), &status) == 0 && status.st_size > 0) return true;
   }
   return false;
 }
