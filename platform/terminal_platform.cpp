@@ -21,6 +21,7 @@
 
 #include "platform/back_color_erase.h"
 #include "platform/key_decoder.h"
+#include "platform/local_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/terminal_charset.h"
 #include "platform/terminal_renderer.h"
@@ -253,13 +254,7 @@ class TerminalPlatform final : public Platform {
 
   void sleepMilliseconds(int milliseconds) override { sleepFor(std::chrono::milliseconds(milliseconds)); }
 
-  TimeOfDay timeOfDay() override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
-  }
+  TimeOfDay timeOfDay() override { return localTimeOfDay(); }
 
   bool inputIsConsole() override { return isatty(STDIN_FILENO) == 1; }
   bool outputIsConsole() override { return isatty(STDOUT_FILENO) == 1; }

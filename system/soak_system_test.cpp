@@ -29,10 +29,11 @@ using namespace std::chrono_literals;
 constexpr unsigned seed = 20240607;
 constexpr int shortActions = 1000;
 constexpr int longActions = 10 * shortActions;
-// With the address layout fixed, equal runs peak within some 150 KB of
-// each other; one lost 24-byte block per menu key adds about 1 MB to the
-// longer run.
-constexpr long memoryMarginKilobytes = 384;
+// With the address layout fixed, equal runs peak within some 250 KB of
+// each other, more on a loaded machine (the spooler's client library,
+// loaded at the first print, maps its pages as they are touched); one lost
+// 24-byte block per menu key adds about 1 MB to the longer run.
+constexpr long memoryMarginKilobytes = 640;
 
 // Runs the program in `directory` with `keys` on standard input, no
 // terminal, and `environment` alone; its peak resident memory is measured.

@@ -5,7 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
-#include <ctime>
+
+#include "platform/local_clock.h"
 
 // The page script keeps the key queue and draws the frames; these are the
 // calls into it. The object Module.page is the page's side of the program.
@@ -73,13 +74,7 @@ class BrowserPlatform final : public Platform {
     if (milliseconds > 0) emscripten_sleep(static_cast<unsigned>(milliseconds));
   }
 
-  TimeOfDay timeOfDay() override {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 10'000'000)};
-  }
+  TimeOfDay timeOfDay() override { return localTimeOfDay(); }
 
   // The player sits at the page: the report shows on the screen and waits.
   bool inputIsConsole() override { return true; }
