@@ -27,7 +27,15 @@ const screenText = document.getElementById('screen-text');
 // The glyphs of the 256 characters, 16 rows of 8 pixels each.
 export let font = new Uint8Array(256 * cellHeight);
 
-const shown = new Uint8Array(columns * rows * 2);  // the cells on the canvas
+// The cells on the canvas. It starts black, as blank cells look, so a
+// first frame draws only what is not blank.
+const shown = new Uint8Array(columns * rows * 2).map((_, at) => (at % 2 === 0 ? 0x20 : 0x07));
+
+// A cell that shows nothing but a black background, whatever its colour.
+function looksBlank(character, attribute) {
+  return (character === 0x20 || character === 0 || character === 0xff) && (attribute & 0x70) === 0;
+}
+
 const cursor = { row: 1, column: 1, shape: 0 };    // shape: 0 hidden, 1 underline, 2 block
 let blinkVisible = true;
 let blinkTimer = null;
@@ -128,8 +136,13 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
     const attribute = cells[index * 2 + 1];
     if (attribute & 0x80) blinkingCells.push(index);
     if (shown[index * 2] === character && shown[index * 2 + 1] === attribute) continue;
+    const stillBlank = looksBlank(shown[index * 2], shown[index * 2 + 1]) && looksBlank(character, attribute);
     shown[index * 2] = character;
     shown[index * 2 + 1] = attribute;
+    if (stillBlank) {
+      changedRows.add(Math.floor(index / columns));  // its text may differ
+      continue;
+    }
     drawCell(index);
     mark(index);
   }
@@ -167,6 +180,7 @@ export function fitScreen() {
 // The font has arrived: every cell is drawn again with it.
 export function useFont(glyphs) {
   font = glyphs;
+  if (frameCount === 0) return;  // nothing is drawn yet
   for (let index = 0; index < columns * rows; index++) drawCell(index);
   showCells(0, columns * rows - 1);
 }
