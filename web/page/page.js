@@ -6,10 +6,9 @@ import { keyTextsOf, keyTextsOfPastedText } from './keys.js';
 import { textOfCp437 } from './cp437.js';
 import { storedFileName } from './file-names.js';
 import { sheetLines, showPrintView } from './print-view.js';
-import { drawFrame, fitScreen, prepareScreenText, useFont } from './screen.js';
+import { canvas, drawFrame, fitScreen, prepareScreenText, useFont } from './screen.js';
 
 const storageDirectory = '/quartok';
-const canvas = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const fileList = document.getElementById('files');
 const upload = document.getElementById('upload');

@@ -18,7 +18,7 @@ const palette = [
 // The same as canvas pixels (little-endian RGBA words).
 const palettePixels = palette.map((rgb) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16));
 
-const canvas = document.getElementById('screen');
+export const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const image = context.createImageData(columns * cellWidth, rows * cellHeight);
 const pixels = new Uint32Array(image.data.buffer);
