@@ -29,7 +29,11 @@ export let font = new Uint8Array(256 * cellHeight);
 
 // The cells on the canvas. It starts black, as blank cells look, so a
 // first frame draws only what is not blank.
-const shown = new Uint8Array(columns * rows * 2).map((_, at) => (at % 2 === 0 ? 0x20 : 0x07));
+const shown = new Uint8Array(columns * rows * 2);
+for (let at = 0; at < shown.length; at += 2) {
+  shown[at] = 0x20;
+  shown[at + 1] = 0x07;
+}
 
 // A cell that shows nothing but a black background, whatever its colour.
 function looksBlank(character, attribute) {
