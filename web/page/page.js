@@ -330,8 +330,8 @@ function startRun() {
   window.createQuartok(options);
 }
 
-// The screen font, loaded once; the page's head starts the download. A run
-// without it still starts (its frames are drawn again once it arrives).
+// The screen font, loaded once; the page's head starts the download.
+// Should it fail, the run starts without it and the bar says so.
 let fontLoaded = null;
 
 function theFont() {

@@ -134,13 +134,16 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   cursor.row = cursorRow;
   cursor.column = cursorColumn;
   cursor.shape = cursorShape;
+  // The cursor takes its cell's colour: that cell is drawn whenever it changes.
+  const cursorAt = cursorShape !== 0 ? (cursorRow - 1) * columns + (cursorColumn - 1) : -1;
   blinkingCells = [];
   for (let index = 0; index < columns * rows; index++) {
     const character = cells[index * 2];
     const attribute = cells[index * 2 + 1];
     if (attribute & 0x80) blinkingCells.push(index);
     if (shown[index * 2] === character && shown[index * 2 + 1] === attribute) continue;
-    const stillBlank = looksBlank(shown[index * 2], shown[index * 2 + 1]) && looksBlank(character, attribute);
+    const stillBlank = index !== cursorAt
+      && looksBlank(shown[index * 2], shown[index * 2 + 1]) && looksBlank(character, attribute);
     shown[index * 2] = character;
     shown[index * 2 + 1] = attribute;
     if (stillBlank) {
