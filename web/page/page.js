@@ -6,10 +6,9 @@ import { keyTextsOf, keyTextsOfPastedText } from './keys.js';
 import { textOfCp437 } from './cp437.js';
 import { storedFileName } from './file-names.js';
 import { sheetLines, showPrintView } from './print-view.js';
-import { drawFrame, fitScreen, prepareScreenText, useFont } from './screen.js';
+import { canvas, drawFrame, fitScreen, prepareScreenText, useFont } from './screen.js';
 
 const storageDirectory = '/quartok';
-const canvas = document.getElementById('screen');
 const statusLine = document.getElementById('status');
 const fileList = document.getElementById('files');
 const upload = document.getElementById('upload');
@@ -271,6 +270,9 @@ function bell() {
 function mountStorage(module) {
   module.addRunDependency('lock');
   theLock().then(() => module.removeRunDependency('lock'));
+  // The first frame is drawn with the font.
+  module.addRunDependency('font');
+  theFont().then(() => module.removeRunDependency('font'));
   const fs = module.FS;
   fileSystem = fs;
   fs.mkdir(storageDirectory);
@@ -328,20 +330,30 @@ function startRun() {
   window.createQuartok(options);
 }
 
-async function start() {
+// The screen font, loaded once; the page's head starts the download.
+// Should it fail, the run starts without it and the bar says so.
+let fontLoaded = null;
+
+function theFont() {
+  if (!fontLoaded) {
+    fontLoaded = (window.quartokFont || fetch('font.bin').then((response) => response.arrayBuffer()))
+      .then((bytes) => useFont(new Uint8Array(bytes)))
+      .catch((error) => say(`The screen font could not be loaded (${error}).`));
+  }
+  return fontLoaded;
+}
+
+function start() {
   // The program compiles, the font loads and storage is read at the same
-  // time; a frame drawn before the font arrives is drawn again with it.
+  // time; the run starts before the screen is fitted to the window, which
+  // lays out the page.
   compileProgram();
-  fetch('font.bin')
-    .then((response) => response.arrayBuffer())
-    .then((bytes) => useFont(new Uint8Array(bytes)))
-    .catch((error) => say(`The screen font could not be loaded (${error}).`));
   prepareScreenText();
+  startRun();
   fitScreen();
   window.addEventListener('resize', fitScreen);
   canvas.addEventListener('click', () => canvas.focus());
   canvas.focus();
-  startRun();
 }
 
 // One tab at a time: two tabs would each keep a copy of the files and

@@ -18,7 +18,7 @@ const palette = [
 // The same as canvas pixels (little-endian RGBA words).
 const palettePixels = palette.map((rgb) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16));
 
-const canvas = document.getElementById('screen');
+export const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const image = context.createImageData(columns * cellWidth, rows * cellHeight);
 const pixels = new Uint32Array(image.data.buffer);
@@ -27,7 +27,19 @@ const screenText = document.getElementById('screen-text');
 // The glyphs of the 256 characters, 16 rows of 8 pixels each.
 export let font = new Uint8Array(256 * cellHeight);
 
-const shown = new Uint8Array(columns * rows * 2);  // the cells on the canvas
+// The cells on the canvas. It starts black, as blank cells look, so a
+// first frame draws only what is not blank.
+const shown = new Uint8Array(columns * rows * 2);
+for (let at = 0; at < shown.length; at += 2) {
+  shown[at] = 0x20;
+  shown[at + 1] = 0x07;
+}
+
+// A cell that shows nothing but a black background, whatever its colour.
+function looksBlank(character, attribute) {
+  return (character === 0x20 || character === 0 || character === 0xff) && (attribute & 0x70) === 0;
+}
+
 const cursor = { row: 1, column: 1, shape: 0 };    // shape: 0 hidden, 1 underline, 2 block
 let blinkVisible = true;
 let blinkTimer = null;
@@ -122,14 +134,22 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   cursor.row = cursorRow;
   cursor.column = cursorColumn;
   cursor.shape = cursorShape;
+  // The cursor takes its cell's colour: that cell is drawn whenever it changes.
+  const cursorAt = cursorShape !== 0 ? (cursorRow - 1) * columns + (cursorColumn - 1) : -1;
   blinkingCells = [];
   for (let index = 0; index < columns * rows; index++) {
     const character = cells[index * 2];
     const attribute = cells[index * 2 + 1];
     if (attribute & 0x80) blinkingCells.push(index);
     if (shown[index * 2] === character && shown[index * 2 + 1] === attribute) continue;
+    const stillBlank = index !== cursorAt
+      && looksBlank(shown[index * 2], shown[index * 2 + 1]) && looksBlank(character, attribute);
     shown[index * 2] = character;
     shown[index * 2 + 1] = attribute;
+    if (stillBlank) {
+      changedRows.add(Math.floor(index / columns));  // its text may differ
+      continue;
+    }
     drawCell(index);
     mark(index);
   }
@@ -167,6 +187,7 @@ export function fitScreen() {
 // The font has arrived: every cell is drawn again with it.
 export function useFont(glyphs) {
   font = glyphs;
+  if (frameCount === 0) return;  // nothing is drawn yet
   for (let index = 0; index < columns * rows; index++) drawCell(index);
   showCells(0, columns * rows - 1);
 }

@@ -19,11 +19,14 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-// The cached copy when there is one; the network otherwise.
+// The cached copy when there is one; the network otherwise. The cache is
+// opened once for all the page's requests while the worker runs.
+let cacheOpened = null;
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET' || new URL(event.request.url).origin !== self.location.origin) return;
+  cacheOpened = cacheOpened || caches.open(version);
   event.respondWith(
-    caches.open(version)
+    cacheOpened
       .then((cache) => cache.match(event.request, { ignoreSearch: true }))
       .then((cached) => cached || fetch(event.request)),
   );
