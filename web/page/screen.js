@@ -22,6 +22,9 @@ export const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const image = context.createImageData(columns * cellWidth, rows * cellHeight);
 const pixels = new Uint32Array(image.data.buffer);
+// Opaque black, as the blank cells that are never drawn must look (a new
+// image is transparent, which an opaque canvas shows as white).
+pixels.fill(palettePixels[0]);
 const screenText = document.getElementById('screen-text');
 
 // The glyphs of the 256 characters, 16 rows of 8 pixels each.

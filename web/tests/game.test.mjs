@@ -90,6 +90,16 @@ describe('a typical run', () => {
   });
 });
 
+// A cell of the screen as the page shows it (a screenshot of its place).
+async function cellAsShown(page, row, column) {
+  const box = await page.locator('#screen').boundingBox();
+  const width = box.width / 80;
+  const height = box.height / 25;
+  return page.screenshot({
+    clip: { x: box.x + (column - 1) * width, y: box.y + (row - 1) * height, width, height },
+  });
+}
+
 describe('the screen', () => {
   test('draws the main menu in bright white on black, the load question in cyan and the quit screen in yellow and dark grey', async () => {
     const context = await newGameContext(browser);
@@ -97,6 +107,11 @@ describe('the screen', () => {
     assert.deepEqual(await cellColour(page, 1, 1), [palette.white]);  // "M" of MAIN MENU
     assert.deepEqual(await cellColour(page, 1, 5), []);               // the blank after MAIN
     assert.equal(await screenPixel(page, 639, 399), palette.black);
+    // As the player sees them, blank cells on the menu's rows are as black
+    // as those below it.
+    const blackCell = await cellAsShown(page, 25, 80);
+    assert.deepEqual(await cellAsShown(page, 1, 5), blackCell);
+    assert.deepEqual(await cellAsShown(page, 1, 80), blackCell);
 
     await step(page, '7', '1) SAVE CHARACTER');
     const questionRow = await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
