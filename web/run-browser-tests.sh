@@ -10,4 +10,4 @@ scripts/build-web.sh build-web
 export QUARTOK_SITE=$PWD/build-web/site
 export QUARTOK_BINARY=${TERMINAL_BINARY:-}
 cd web
-exec node --test --test-concurrency=1 --test-reporter=spec tests/
+exec node --test --test-concurrency=1 tests/
