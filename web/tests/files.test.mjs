@@ -1,31 +1,21 @@
 // Character files in the page: saved in the browser's storage, loaded
 // after a reload, downloaded and uploaded through the files bar, and the
 // same bytes as the terminal program's files in both directions.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  launchBrowser, openGame, screenRows, pressCharacterKey, startSite, step, terminalBinary, type, waitForKeyWait, waitForScreenToShow,
+  openGame, pressCharacterKey, screenRows, siteAndBrowser, step, terminalBinary, type, waitForKeyWait,
+  waitForScreenToShow,
 } from './harness.mjs';
 import {
   loadCharacter, newGameContext, saveCharacter, statusSays, storedFile, tavinBytes, upload,
 } from './game-helpers.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 async function downloadFromBar(page, name) {
   const [download] = await Promise.all([
@@ -54,8 +44,8 @@ function runTerminalProgram(folder, keys) {
 
 describe('saving and loading', () => {
   test('a saved character is loaded again after a reload of the page', async () => {
-    const context = await newGameContext(browser);
-    let page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    let page = await openGame(context, shared.site.url);
     await step(page, '1', 'RANDOM GENERATE ATRIBUTES');
     await step(page, '2', 'STRENGTH: ');
     await step(page, 'A', 'MAIN MENU');
@@ -66,7 +56,7 @@ describe('saving and loading', () => {
     assert.notEqual(await storedFile(page, 'SIR LANC.PLR'), null);
     await page.close();
 
-    page = await openGame(context, site.url);
+    page = await openGame(context, shared.site.url);
     await page.locator('#files').getByText('SIR LANC.PLR').waitFor();
     await loadCharacter(page, 'SIR LANC');
     const sheet = await sheetText(page);
@@ -77,8 +67,8 @@ describe('saving and loading', () => {
   });
 
   test('an uploaded file is loaded, saved and downloaded with its bytes unchanged', async () => {
-    const context = await newGameContext(browser, { fixedClock: false });
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser, { fixedClock: false });
+    const page = await openGame(context, shared.site.url);
     await upload(page, 'tavin.plr', tavinBytes);
     assert.match(await statusSays(page, /Stored/), /Stored tavin\.plr as TAVIN\.PLR/);
     await loadCharacter(page, 'TAVIN');
@@ -93,8 +83,8 @@ describe('saving and loading', () => {
   });
 
   test('a name pasted into the load question is typed, its line break as Enter', async () => {
-    const context = await newGameContext(browser, { fixedClock: false });
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser, { fixedClock: false });
+    const page = await openGame(context, shared.site.url);
     await upload(page, 'TAVIN.PLR', tavinBytes);
     await statusSays(page, /Stored/);
     await step(page, '7', '1) SAVE CHARACTER');
@@ -110,8 +100,8 @@ describe('saving and loading', () => {
   });
 
   test('a load of a missing file ends the run with its report, and the next key starts a new run', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     await step(page, '7', '1) SAVE CHARACTER');
     await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
     const report = await step(page, 'NOBODY\r', 'File not found in module QUARTOK  at address ');
@@ -131,8 +121,8 @@ describe('saving and loading', () => {
     await context.close();
   });
   test('a failure with unsaved changes keeps the character in RECOVER.PLR and says so in the bar', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     // HALF-ELF, then a load of a name that has no file.
     await step(page, '2', 'RACE, CLASS MENU');
     await step(page, '15', 'RACE, CLASS MENU');
@@ -159,8 +149,8 @@ describe('saving and loading', () => {
 
 describe('the end of a run', () => {
   test('Ctrl+C in a line entry ends the run with *Break*, and the next key starts a new run', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     await step(page, '5', 'INPUT NAME OF CHARACTER');
     await type(page, 'TAV');
     await page.keyboard.press('Control+c');
@@ -177,8 +167,8 @@ describe('the end of a run', () => {
 
 describe('the files bar', () => {
   test('stores an upload under the name a save would give it', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     await upload(page, 'tavin the ranger.plr', tavinBytes);
     assert.match(await statusSays(page, /Stored/), /as TAVIN TH\.PLR: load it with 7, 2, TAVIN TH\./);
     assert.deepEqual(Buffer.from(await storedFile(page, 'TAVIN TH.PLR')), tavinBytes);
@@ -186,8 +176,8 @@ describe('the files bar', () => {
   });
 
   test('refuses names that no save could use, with the reason', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     const cases = [
       ['J.R. SMITH.PLR', /J\.R\. SMITH\.PLR was not stored: a point/],
       ['A+B.PLR', /A\+B\.PLR was not stored: a file name may not hold "\+"/],
@@ -204,8 +194,8 @@ describe('the files bar', () => {
   });
 
   test('replaces a stored file only when the player confirms', async () => {
-    const context = await newGameContext(browser, { fixedClock: false });
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser, { fixedClock: false });
+    const page = await openGame(context, shared.site.url);
     await upload(page, 'TAVIN.PLR', tavinBytes);
     await statusSays(page, /Stored/);
     const other = Buffer.from(tavinBytes.toString('latin1').replace('LONGSWORD', 'DAGGER'), 'latin1');
@@ -226,8 +216,8 @@ describe('the files bar', () => {
 
 describe('files shared with the terminal program', { skip: !terminalBinary && 'QUARTOK_BINARY is not set' }, () => {
   test('a file saved in the page loads in the terminal program, which saves the same bytes', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     await step(page, '1', 'RANDOM GENERATE ATRIBUTES');
     await step(page, '2', 'STRENGTH: ');
     await step(page, 'A', 'MAIN MENU');
@@ -265,8 +255,8 @@ describe('files shared with the terminal program', { skip: !terminalBinary && 'Q
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
-    const context = await newGameContext(browser, { fixedClock: false });
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser, { fixedClock: false });
+    const page = await openGame(context, shared.site.url);
     await upload(page, 'ZED.PLR', saved);
     await statusSays(page, /Stored/);
     await loadCharacter(page, 'ZED');

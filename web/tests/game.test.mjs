@@ -1,24 +1,13 @@
 // The game in the page: a whole character built, saved, loaded, printed,
 // and the screen drawn as a PC draws it.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launchBrowser, openGame, screenPixel, screenRows, startSite, step, type, waitForScreenToShow,
+  openGame, screenPixel, screenRows, siteAndBrowser, step, type, waitForScreenToShow,
 } from './harness.mjs';
 import { fixedMorning, newGameContext, storedFile } from './game-helpers.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 const palette = {
   black: 0x000000, cyan: 0x00aaaa, darkGrey: 0x555555, yellow: 0xffff55, white: 0xffffff,
@@ -38,8 +27,8 @@ async function cellColour(page, row, column) {
 
 describe('a typical run', () => {
   test('builds, shows, saves and quits, and the next key starts a new run', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
 
     await step(page, '1', 'RANDOM GENERATE ATRIBUTES');
     await step(page, '2', 'STRENGTH: ');
@@ -102,8 +91,8 @@ async function cellAsShown(page, row, column) {
 
 describe('the screen', () => {
   test('draws the main menu in bright white on black, the load question in cyan and the quit screen in yellow and dark grey', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     assert.deepEqual(await cellColour(page, 1, 1), [palette.white]);  // "M" of MAIN MENU
     assert.deepEqual(await cellColour(page, 1, 5), []);               // the blank after MAIN
     assert.equal(await screenPixel(page, 639, 399), palette.black);
@@ -118,8 +107,8 @@ describe('the screen', () => {
     assert.deepEqual(await cellColour(page, questionRow, 23), [palette.cyan]);
     await context.close();
 
-    const quitContext = await newGameContext(browser);
-    const quitPage = await openGame(quitContext, site.url);
+    const quitContext = await newGameContext(shared.browser);
+    const quitPage = await openGame(quitContext, shared.site.url);
     const terminated = await step(quitPage, '8', 'PROGRAM TERMINATED');
     const pressAny = await waitForScreenToShow(quitPage, 'PRESS ANY KEY');
     const rows = await screenRows(quitPage);
@@ -130,8 +119,8 @@ describe('the screen', () => {
   });
 
   test('blinks the too-high warning: its cells change with the blink phase, the rest of the screen does not', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     await step(page, '1', 'INPUT YOUR OWN ATRIBUTES');
     await step(page, '1', 'CHOSE:');
     await step(page, '1', '?');
@@ -177,8 +166,8 @@ describe('the screen', () => {
   });
 
   test('prints the race warning over the class menu in the menu colour, without blinking', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     await step(page, '2', 'RACE, CLASS MENU');
     await step(page, '1', 'RACES');
     await step(page, '5', 'RACE, CLASS MENU');
@@ -191,8 +180,8 @@ describe('the screen', () => {
   });
 
   test('shows the cursor as an underline while a line is typed, as a block in insert mode, and hides it at menus', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     // The lit pixels of one cell, as lines of 8 pixels (1 lit).
     const cellPixels = (row, column) => page.evaluate(([r, c]) => {
       const data = document.getElementById('screen').getContext('2d').getImageData((c - 1) * 8, (r - 1) * 16, 8, 16).data;

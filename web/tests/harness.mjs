@@ -1,5 +1,6 @@
 // What the browser tests share: the built site served on localhost, a
 // headless Chromium, and ways to read the screen the page shows.
+import { after, before } from 'node:test';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -21,6 +22,21 @@ export async function startSite() {
 
 export function launchBrowser() {
   return chromium.launch({ executablePath: chromiumPath, args: chromiumArgs });
+}
+
+// The site and a browser for the tests of one file: started before the
+// first of them, closed after the last.
+export function siteAndBrowser() {
+  const shared = { site: null, browser: null };
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
 }
 
 // A browser whose storage (IndexedDB, the service worker) lives in a folder

@@ -1,31 +1,19 @@
 // The page as a web app: it asks nothing of any other site, works offline
 // after the first visit, can be installed, and runs in one tab at a time.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  launchBrowser, launchPersistent, openGame, screenRows, siteDir, startSite, step, temporaryFolder,
-  waitForScreenToShow,
+  launchPersistent, openGame, screenRows, siteAndBrowser, siteDir, step, temporaryFolder, waitForScreenToShow,
 } from './harness.mjs';
 import { serveSite } from '../tools/serve.mjs';
 import {
   loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
 } from './game-helpers.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 // The sheet of the loaded character.
 async function sheetShowsTavin(page) {
@@ -36,11 +24,11 @@ async function sheetShowsTavin(page) {
 
 describe('the page', () => {
   test('makes no request to any other origin', async () => {
-    const context = await newGameContext(browser);
+    const context = await newGameContext(shared.browser);
     await context.addInitScript(() => { window.print = () => {}; });
     const requests = [];
     context.on('request', (request) => requests.push(request.url()));
-    const page = await openGame(context, site.url);
+    const page = await openGame(context, shared.site.url);
     await uploadAndLoadTavin(page);
     await sheetShowsTavin(page);
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
@@ -48,7 +36,7 @@ describe('the page', () => {
     await step(page, '7', '1) SAVE CHARACTER');
     await step(page, '1', 'MAIN MENU');
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const origin = new URL(site.url).origin;
+    const origin = new URL(shared.site.url).origin;
     const foreign = requests.filter((url) => !url.startsWith(`${origin}/`) && !/^(blob|data):/.test(url));
     assert.deepEqual(foreign, []);
     assert.ok(requests.some((url) => url.endsWith('/quartok.wasm')));
@@ -56,16 +44,16 @@ describe('the page', () => {
   });
 
   test('can be installed: it links a manifest with its name, start and icon', async () => {
-    const context = await newGameContext(browser);
-    const page = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
     const href = await page.locator('link[rel=manifest]').getAttribute('href');
-    const response = await page.request.get(new URL(href, site.url).href);
+    const response = await page.request.get(new URL(href, shared.site.url).href);
     assert.equal(response.headers()['content-type'], 'application/manifest+json');
     const manifest = await response.json();
     assert.equal(manifest.name, 'QUARTOK');
     assert.equal(manifest.display, 'standalone');
     assert.equal(manifest.start_url, './');
-    const icon = await page.request.get(new URL(manifest.icons[0].src, site.url).href);
+    const icon = await page.request.get(new URL(manifest.icons[0].src, shared.site.url).href);
     assert.equal(icon.status(), 200);
     await context.close();
   });
@@ -74,7 +62,7 @@ describe('the page', () => {
     const storage = temporaryFolder();
     const context = await launchPersistent(storage.folder);
     try {
-      const page = await openGame(context, site.url);
+      const page = await openGame(context, shared.site.url);
       await page.evaluate(async () => {
         await navigator.serviceWorker.ready;
         if (!navigator.serviceWorker.controller) {
@@ -136,10 +124,10 @@ describe('the page', () => {
   });
 
   test('runs in one tab at a time: a second tab waits and starts when the first is closed', async () => {
-    const context = await newGameContext(browser);
-    const first = await openGame(context, site.url);
+    const context = await newGameContext(shared.browser);
+    const first = await openGame(context, shared.site.url);
     const second = await context.newPage();
-    await second.goto(site.url);
+    await second.goto(shared.site.url);
     await second.waitForFunction(() => document.body.dataset.run === 'waiting');
     assert.match(await second.locator('#status').innerText(), /open in another tab/);
     assert.deepEqual((await screenRows(second)).filter((row) => row !== ''), []);

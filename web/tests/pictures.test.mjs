@@ -1,25 +1,14 @@
 // The pictures of the README, made from the page as it draws them: the
 // main menu and a character sheet, at the screen's own size (640 x 400).
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFileSync } from 'node:fs';
-import { launchBrowser, openGame, startSite, step } from './harness.mjs';
+import { openGame, siteAndBrowser, step } from './harness.mjs';
 import { newGameContext, uploadAndLoadTavin } from './game-helpers.mjs';
 
 const pictures = new URL('../pictures/', import.meta.url);
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 async function picture(page, name) {
   const png = await page.locator('#screen').screenshot();
@@ -29,8 +18,8 @@ async function picture(page, name) {
 }
 
 test('the README pictures show the main menu and a character sheet', async () => {
-  const context = await newGameContext(browser, { viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
-  const page = await openGame(context, site.url);
+  const context = await newGameContext(shared.browser, { viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1 });
+  const page = await openGame(context, shared.site.url);
   await picture(page, 'main-menu.png');
   await uploadAndLoadTavin(page);
   await step(page, '5', 'PRESS RETURN TO CONTINUE');

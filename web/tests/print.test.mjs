@@ -1,11 +1,11 @@
 // Printing in the page: the sheet becomes the print view (and the print
 // dialog), and a text file from the files bar; with no way to print, the
 // run ends as it does without a printer.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import {
-  launchBrowser, openGame, screenRows, startSite, step, waitForKeyWait, waitForScreenToShow,
+  openGame, screenRows, siteAndBrowser, step, waitForKeyWait, waitForScreenToShow,
 } from './harness.mjs';
 import { newGameContext, uploadAndLoadTavin } from './game-helpers.mjs';
 
@@ -15,18 +15,7 @@ const tavinSheet = [
   'WEAPON: LONGSWORD',
 ];
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 // A headless browser cannot show the print dialog: the tests count the
 // calls instead.
@@ -39,9 +28,9 @@ async function countPrintDialogs(context) {
 
 describe('printing', () => {
   test('a printed sheet is the print view of its 14 lines, printed through the dialog, and a text file', async () => {
-    const context = await newGameContext(browser);
+    const context = await newGameContext(shared.browser);
     await countPrintDialogs(context);
-    const page = await openGame(context, site.url);
+    const page = await openGame(context, shared.site.url);
     await uploadAndLoadTavin(page);
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await page.waitForFunction(() => window.printDialogs === 1);
@@ -70,9 +59,9 @@ describe('printing', () => {
   });
 
   test('with no way to print, the run ends with "Device unavailable" and the next key starts a new run', async () => {
-    const context = await newGameContext(browser);
+    const context = await newGameContext(shared.browser);
     await context.addInitScript(() => { window.print = undefined; });
-    const page = await openGame(context, site.url);
+    const page = await openGame(context, shared.site.url);
     const report = await step(page, '6', 'Device unavailable in module QUARTOK  at address ');
     const rows = await screenRows(page);
     assert.equal(rows[report + 1], 'Hit any key to return to system');
