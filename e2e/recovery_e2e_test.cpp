@@ -6,27 +6,11 @@
 #include <string>
 
 #include "e2e/tmux_terminal.h"
-#include "files/character_file.h"
 #include "files/character_file_format.h"
 #include "testing/run_process.h"
 #include "testing/test_files.h"
 
 namespace {
-
-// The bytes a save of this character gives.
-std::string fileOf(const CharacterRecord& character) {
-  struct Bytes final : FileChannel {
-    std::string bytes;
-    std::size_t read(unsigned char*, std::size_t) override { return 0; }
-    void write(const unsigned char* data, std::size_t size) override {
-      bytes.append(reinterpret_cast<const char*>(data), size);
-    }
-  } channel;
-  CharacterFile file(channel);
-  writeCharacterFile(character, file);
-  file.flush();
-  return channel.bytes;
-}
 
 CharacterRecord halfElf() {
   CharacterRecord character;
@@ -83,7 +67,7 @@ TEST(RecoveryInTerminal, AFailureKeepsTheUnsavedCharacter) {
     ASSERT_TRUE(terminal.waitForKeyWait());
     terminal.sendText("x");
     EXPECT_EQ(terminal.waitForExit(), c.status);
-    EXPECT_EQ(readBytes(place / (c.recoveryFile + ".PLR")), fileOf(halfElf()));
+    EXPECT_EQ(readBytes(place / (c.recoveryFile + ".PLR")), characterFileBytes(halfElf()));
     EXPECT_EQ(readBytes(place / "stderr.txt"), keptLine(c.recoveryFile));
     if (c.recoverExists) {
       EXPECT_EQ(readBytes(place / "RECOVER.PLR"), "OLD");

@@ -107,6 +107,21 @@ void writeCharacterFile(const CharacterRecord& character, CharacterFile& file) {
   }
 }
 
+std::string characterFileBytes(const CharacterRecord& character) {
+  class BytesChannel final : public FileChannel {
+   public:
+    std::string bytes;
+    std::size_t read(unsigned char*, std::size_t) override { return 0; }
+    void write(const unsigned char* data, std::size_t size) override {
+      bytes.append(reinterpret_cast<const char*>(data), size);
+    }
+  } channel;
+  CharacterFile file(channel);
+  writeCharacterFile(character, file);
+  file.flush();
+  return channel.bytes;
+}
+
 void readCharacterFile(CharacterFile& file, CharacterRecord& character) {
   try {
     for (const FileLine& line : fileLines) {

@@ -10,6 +10,8 @@
 #include "shell/character_record.h"
 
 void writeCharacterFile(const CharacterRecord& character, CharacterFile& file);
+// The bytes writeCharacterFile gives for a record, collected in memory.
+std::string characterFileBytes(const CharacterRecord& character);
 // Assigns each field as soon as it is read. A field that starts at the end
 // of the file ends the run with "Input past end of file", a number too
 // large with "Overflow".

@@ -99,8 +99,12 @@ FilePath resolveFilePath(std::string_view fileName, const DriveDirectories& dire
   return {path, std::nullopt};
 }
 
+FilePath resolveFilePathHere(std::string_view fileName) {
+  return resolveFilePath(fileName, [](char drive) { return fileSystem().currentDirectoryOfDrive(drive); });
+}
+
 std::string buildFilePath(std::string_view fileName, CallSite site) {
-  FilePath resolved = resolveFilePath(fileName, [](char drive) { return fileSystem().currentDirectoryOfDrive(drive); });
+  FilePath resolved = resolveFilePathHere(fileName);
   if (resolved.failure) reportFatalError(*resolved.failure, site);
   return resolved.path;
 }

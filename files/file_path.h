@@ -29,6 +29,9 @@ struct FilePath {
 // system reports. The name's CP437 characters reach the system as UTF-8.
 FilePath resolveFilePath(std::string_view fileName, const DriveDirectories& directories);
 
+// The rules of file names over the drives of this machine's file system.
+FilePath resolveFilePathHere(std::string_view fileName);
+
 // The full path of a file name on this machine; a name that cannot be a
 // file ends the run, reported at `site`.
 std::string buildFilePath(std::string_view fileName, CallSite site);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "files/character_file.h"
 #include "files/character_file_format.h"
 #include "files/file_path.h"
 #include "platform/file_system.h"
@@ -14,22 +13,10 @@ namespace {
 
 constexpr int mostRecoveryFiles = 10;  // RECOVER.PLR, then RECOVER1.PLR to RECOVER9.PLR
 
-// The bytes of a character file, collected in memory: the recovery file is
-// then written in one piece, and nothing on the way can end the run again.
-class BytesChannel final : public FileChannel {
- public:
-  std::string bytes;
-  std::size_t read(unsigned char*, std::size_t) override { return 0; }
-  void write(const unsigned char* data, std::size_t size) override {
-    bytes.append(reinterpret_cast<const char*>(data), size);
-  }
-};
-
 std::string recoveryName(int number) { return number == 0 ? "RECOVER" : "RECOVER" + std::to_string(number); }
 
 std::optional<std::string> pathOf(const std::string& name) {
-  FilePath resolved =
-      resolveFilePath(name + ".PLR", [](char drive) { return fileSystem().currentDirectoryOfDrive(drive); });
+  FilePath resolved = resolveFilePathHere(name + ".PLR");
   if (resolved.failure) return std::nullopt;
   return resolved.path;
 }
@@ -70,18 +57,15 @@ void keepUnsavedCharacter() {
   const CharacterRecord& unsaved = recovery.beforeLoad ? *recovery.beforeLoad : record;
   if (unsaved == recovery.kept) return;
 
-  BytesChannel channel;
-  {
-    CharacterFile file(channel);
-    writeCharacterFile(unsaved, file);
-    file.flush();
-  }
+  // Made in memory first: the file is then written in one piece, and
+  // nothing on the way can end the run again.
+  const std::string bytes = characterFileBytes(unsaved);
   for (int number = 0; number < mostRecoveryFiles; ++number) {
     std::string name = recoveryName(number);
     std::optional<std::string> path = pathOf(name);
     if (!path) return;
     if (!isFree(*path)) continue;
-    if (save(*path, channel.bytes)) {
+    if (save(*path, bytes)) {
       std::string message = "quartok: the unsaved character was kept in ";
       message += name;
       message += ".PLR; load it with 7, 2, ";
