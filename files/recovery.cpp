@@ -66,7 +66,7 @@ void keepUnsavedCharacter() {
     if (!path) return;
     if (!isFree(*path)) continue;
     if (save(*path, bytes)) {
-      std::string message = "quartok: the unsaved character was kept in ";
+      std::string message = "the unsaved character was kept in ";
       message += name;
       message += ".PLR; load it with 7, 2, ";
       message += name;

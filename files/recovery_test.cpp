@@ -56,7 +56,7 @@ class RecoveryTest : public ScreenTest {
   MemoryFileSystem files;
 };
 
-const char* const keptMessage = "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER";
+const char* const keptMessage = "the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER";
 
 TEST_F(RecoveryTest, AFailureAtTheConsoleKeepsTheCharacterInRecoverPlr) {
   const CharacterRecord built = builtCharacter();
@@ -89,7 +89,7 @@ TEST_F(RecoveryTest, TheFirstFreeNameIsTakenAndNoneFreeWritesNothing) {
     } else {
       std::string name = "RECOVER" + std::to_string(taken);
       EXPECT_EQ(files.files.at(files.pathOf(name + ".PLR")).substr(0, 11), "SIR ROBIN\r\n");
-      std::string message = "quartok: the unsaved character was kept in ";
+      std::string message = "the unsaved character was kept in ";
       message.append(name).append(".PLR; load it with 7, 2, ").append(name);
       EXPECT_EQ(headless.messageAtExit, message);
     }

@@ -43,8 +43,9 @@ class Platform {
   // Bytes for a redirected standard output.
   virtual void writeStandardOutput(std::string_view bytes) = 0;
 
-  // A line for standard error, written when the process ends, after the
-  // terminal is restored (so that it stays readable after the program).
+  // A sentence for the player, written when the process ends, after the
+  // terminal is restored (so that it stays readable after the program):
+  // on standard error as "quartok: " and the line.
   virtual void leaveMessage(std::string_view line) = 0;
   // Restores the terminal and ends the process.
   [[noreturn]] virtual void exitProgram(int status) = 0;

@@ -266,7 +266,7 @@ class TerminalPlatform final : public Platform {
   [[noreturn]] void exitProgram(int status) override {
     if (screenFd >= 0) writeAll(screenFd, terminalFarewell);
     restoreTerminals(TCSADRAIN);
-    if (!messageAtExit_.empty()) writeAll(STDERR_FILENO, messageAtExit_ + "\n");
+    if (!messageAtExit_.empty()) writeAll(STDERR_FILENO, "quartok: " + messageAtExit_ + "\n");
     std::exit(status);
   }
 

@@ -81,12 +81,10 @@ class BrowserPlatform final : public Platform {
   bool outputIsConsole() override { return true; }
   void writeStandardOutput(std::string_view) override {}
 
-  // The line a terminal would write on standard error at the end (that the
+  // What a terminal would write on standard error at the end (that the
   // unsaved character was kept) is shown in the page's bar instead, as a
   // sentence of its own: "The unsaved character was kept in ...".
   void leaveMessage(std::string_view line) override {
-    constexpr std::string_view programPrefix = "quartok: ";
-    if (line.substr(0, programPrefix.size()) == programPrefix) line.remove_prefix(programPrefix.size());
     notice_ = line;
     if (!notice_.empty()) {
       notice_[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice_[0])));
