@@ -29,17 +29,10 @@ constexpr std::array<RolledScore, 6> rolledScores = {{
 
 constexpr Number strengthWithExtra = 18;
 
-// The whole part of r x scale + offset. Worked out in double, where it is
-// exact: in single precision the largest r would round 15.99... + 3 up to 19.
-Number rollWholePart(int scale, int offset) {
-  double r = nextRandom();
-  return static_cast<Number>(std::floor(r * scale + offset));
-}
-
 void rollSetOfSix() {
-  for (Number& score : rollSet.scores) score = rollWholePart(16, 3);
+  for (Number& score : rollSet.scores) score = rollScore();
   // Stored before the set is accepted; a reroll leaves it behind.
-  if (rollSet.scores[0] == strengthWithExtra) record.exceptionalStrength = rollWholePart(100, 1);
+  if (rollSet.scores[0] == strengthWithExtra) record.exceptionalStrength = rollExceptionalStrength();
 }
 
 void showSet() {
@@ -70,6 +63,24 @@ void acceptSet() {
 }
 
 }  // namespace
+
+// A score: the whole part of r x 16, plus 3. Every step is exact in single
+// precision (r x 16 only moves the point of r), so all sixteen scores from
+// 3 to 18 are equally likely. Adding the 3 before the whole part is taken
+// would round r x 16 + 3 just below 17, 18 or 19 up to it, and the largest
+// r would give a strength of 19.
+Number rollScore() {
+  Number scaled = nextRandom() * 16.0f;
+  return std::floor(scaled) + 3;
+}
+
+// The exceptional strength: the whole part of r x 100 + 1, each step
+// rounded to a Number (the largest r gives 100.99999, so 1 to 100).
+Number rollExceptionalStrength() {
+  Number scaled = nextRandom() * 100.0f;
+  Number shifted = scaled + 1;
+  return std::floor(shifted);
+}
 
 void rollAbilities() {
   // Rerolls continue the sequence: nothing here reseeds.

@@ -15,3 +15,8 @@ struct RollSet {
 extern RollSet rollSet;
 
 void rollAbilities();
+
+// One score of a set (3 to 18) and an exceptional strength (1 to 100),
+// each from the next draw of the random generator.
+Number rollScore();
+Number rollExceptionalStrength();

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "abilities/ability_menu.h"
 #include "shell/keys.h"
 #include "shell/random_generator.h"
+#include "testing/generator_states.h"
 #include "testing/screen_expectations.h"
 #include "testing/screen_testing.h"
 
@@ -167,6 +170,69 @@ TEST_F(RollAbilitiesTest, TheAbilityScreenReseedsFromTheClockOnEveryEntry) {
   headless.type("A");
   ASSERT_TRUE(run(rollAbilities).returned);
   EXPECT_EQ(scoresOf(record), secondEntry);
+}
+
+// ---- Rolls at the rounding edges ----------------------------------------------
+
+TEST_F(RollAbilitiesTest, EveryDrawGivesAScoreFrom3To18AndEachEquallyOften) {
+  // The generator runs through all 2^24 states before it repeats, so 2^24
+  // draws in a row are every draw once.
+  randomGenerator.state = 0;
+  std::array<int, 19> scores{};   // by score, 3 to 18 used
+  std::array<int, 101> extras{};  // by exceptional strength, 1 to 100 used
+  Number lowest = 100;
+  Number highest = 0;
+  for (std::uint32_t i = 0; i < (1u << 24); ++i) {
+    Number score = rollScore();
+    lowest = std::min(lowest, score);
+    highest = std::max(highest, score);
+    if (score >= 3 && score <= 18) ++scores[static_cast<std::size_t>(score)];
+  }
+  EXPECT_EQ(lowest, 3);
+  EXPECT_EQ(highest, 18);
+  for (std::size_t score = 3; score <= 18; ++score) EXPECT_EQ(scores[score], 1 << 20) << score;
+  lowest = 100;
+  highest = 0;
+  for (std::uint32_t i = 0; i < (1u << 24); ++i) {
+    Number extra = rollExceptionalStrength();
+    lowest = std::min(lowest, extra);
+    highest = std::max(highest, extra);
+    if (extra >= 1 && extra <= 100) ++extras[static_cast<std::size_t>(extra)];
+  }
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, 100);
+  for (std::size_t extra = 1; extra <= 100; ++extra) EXPECT_GT(extras[extra], 0) << extra;
+}
+
+TEST_F(RollAbilitiesTest, ScoresAndExceptionalStrengthsAtTheRoundingEdges) {
+  struct Edge {
+    std::uint32_t state;  // r = state / 2^24
+    Number value;
+  };
+  // Where r x 16 + 3 rounded to a Number would reach 17, 18 or 19: the
+  // score is the whole part of r x 16 (exact), plus 3.
+  const Edge scoreEdges[] = {{14680063, 16}, {15728639, 17}, {16777215, 18}};
+  // Where r x 100, rounded to a Number and then plus 1 rounded again,
+  // reaches a whole number that the exact value lies just below; found by
+  // searching all draws (37 of them), the first four pinned here.
+  const Edge extraEdges[] = {{2181038, 14}, {3187671, 20}, {4362076, 27}, {5368709, 33}};
+  for (const Edge& edge : scoreEdges) {
+    randomGenerator.state = stateBefore(edge.state);
+    EXPECT_EQ(rollScore(), edge.value) << edge.state;
+  }
+  std::vector<std::uint32_t> found;
+  for (std::uint32_t state = 0; state < (1u << 24); ++state) {
+    double exact = state * 100.0 / 16777216.0;
+    Number single = static_cast<Number>(exact) + 1;
+    if (std::floor(single) != std::floor(exact) + 1) found.push_back(state);
+  }
+  ASSERT_EQ(found.size(), 37u);
+  for (std::size_t i = 0; i < std::size(extraEdges); ++i) {
+    const Edge& edge = extraEdges[i];
+    EXPECT_EQ(found[i], edge.state);
+    randomGenerator.state = stateBefore(edge.state);
+    EXPECT_EQ(rollExceptionalStrength(), edge.value) << edge.state;
+  }
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ Number readNumberField(CharacterFile& file) {
   if (byte == carriageReturn) takeLineFeed(file);
 
   // Whatever does not form a number is ignored, and nothing is asked again.
-  ParsedNumber parsed = parseNumber(text);
+  ParsedNumber parsed = parseLeadingNumber(text);
   if (parsed.status == ParseStatus::overflow) reportFatalError(FatalError::overflow, callSites::numberField);
   return parsed.value;
 }

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "files/character_file_format.h"
+#include "shell/line_conversion.h"
 #include "testing/expected_screens.h"
 #include "testing/screen_testing.h"
 #include "testing/tavin_character.h"
@@ -218,6 +219,7 @@ TEST_F(CharacterFileTest, WholeFilesLoadOrEndTheRun) {
       {"empty file", "", {}, pastEndText},
       {"a mark in the middle", earlyMark, {}, pastEndText},
       {"a number too large", "TAVIN\r\n 1E39 \r\n", {}, overflow},
+      {"a number too large before a suffix", "TAVIN\r\n 1E40% \r\n", {}, overflow},
   };
   for (const FileCase& c : cases) {
     headless.standardOutput.clear();
@@ -291,6 +293,72 @@ TEST_F(CharacterFileTest, NumbersComeBackAsWritten) {
   readCharacterFile(file, loaded);
   character.hitPoints = 16777220.0f;  // seven significant digits are written
   EXPECT_EQ(loaded, character);
+}
+
+// ---- Type suffixes -------------------------------------------------------------
+
+// A suffix that does not fit its number makes a typed line unusable ("Type
+// mismatch"); in a character file it ends the number before it. Each text
+// is typed as a whole line, and stands as the level line of TAVIN's file,
+// which is loaded and saved back.
+TEST_F(CharacterFileTest, TypeSuffixesThroughLineEntryAndCharacterFiles) {
+  struct SuffixCase {
+    std::string text;
+    bool typedUsable;  // otherwise "Type mismatch"
+    Number value;      // read from the file, and typed when usable
+    std::string savedBack;
+  };
+  const SuffixCase cases[] = {
+      // "!" and "#" fit every number.
+      {"3.5!", true, 3.5f, " 3.5 "},
+      {"1E2#", true, 100, " 100 "},
+      {"40000!", true, 40000, " 40000 "},
+      {"-2.5E-1#", true, -0.25f, "-.25 "},
+      // "%": whole numbers without point or exponent from -32768 to 32767.
+      {"3%", true, 3, " 3 "},
+      {"-32768%", true, -32768, "-32768 "},
+      {"32767%", true, 32767, " 32767 "},
+      {"32768%", false, 32768, " 32768 "},
+      {"-32769%", false, -32769, "-32769 "},
+      {"40000%", false, 40000, " 40000 "},
+      {"3.5%", false, 3.5f, " 3.5 "},
+      {"5.%", false, 5, " 5 "},
+      {"1E2%", false, 100, " 100 "},
+      {"&HFFFF%", true, -1, "-1 "},
+      {"&H10000%", false, 65536, " 65536 "},
+      // "&": whole numbers from -2147483648 to 2147483647.
+      {"40000&", true, 40000, " 40000 "},
+      {"-2147483648&", true, -2147483648.0f, "-2.147484E+09 "},
+      {"2147483648&", false, 2147483648.0f, " 2.147484E+09 "},
+      {"2.5&", false, 2.5f, " 2.5 "},
+      {"1E2&", false, 100, " 100 "},
+      // Blanks before the suffix, and text after it.
+      {"12\t%", true, 12, " 12 "},
+      {"1.5\t%", false, 1.5f, " 1.5 "},
+      {"1.5%2", false, 1.5f, " 1.5 "},
+  };
+  const std::string levelLine = " 3 \r\n";
+  for (const SuffixCase& c : cases) {
+    SCOPED_TRACE("\"" + c.text + "\"");
+    ConvertedLine typed = convertNumberLine(c.text);
+    EXPECT_EQ(typed.usable, c.typedUsable);
+    EXPECT_EQ(typed.message, c.typedUsable ? "" : "Type mismatch");
+    if (c.typedUsable) {
+      EXPECT_EQ(typed.value.number, c.value);
+    }
+
+    std::string bytes = tavinBytes.substr(0, tavinBytes.size() - levelLine.size()) + " " + c.text + " \r\n";
+    MemoryChannel channel(bytes);
+    CharacterFile file(channel);
+    CharacterRecord loaded;
+    readCharacterFile(file, loaded);
+    EXPECT_EQ(loaded.level, c.value);
+    std::string saved = written(loaded);
+    EXPECT_EQ(saved.substr(saved.size() - c.savedBack.size() - 2), c.savedBack + "\r\n");
+  }
+  // Typed, a suffix that does not fit is refused before the size of the
+  // number is looked at; in a file, 1E40 before it overflows (whole files).
+  EXPECT_EQ(convertNumberLine("1E40%").message, "Type mismatch");
 }
 
 }  // namespace

@@ -28,11 +28,13 @@ std::uint32_t hitDiceForLevel(Number level) {
 Number rollHitDice(std::uint32_t count, int die) {
   Number total = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
-    // The whole part of r x die, plus 1; each die is added as a Number, so
-    // above 16,777,216 the total rounds at every addition as the hit
-    // points of the record do.
-    double r = nextRandom();
-    total += static_cast<Number>(std::floor(r * die) + 1);
+    // The whole part of r x die, plus 1, with r x die rounded once to a
+    // Number first: just below a whole number that rounding reaches it
+    // (r x 10 = 8.99999976 becomes 9, a die of 10). Each die is added as a
+    // Number, so above 16,777,216 the total rounds at every addition as the
+    // hit points of the record do.
+    Number product = nextRandom() * static_cast<Number>(die);
+    total += std::floor(product) + 1;
   }
   return total;
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
+
+#include "shell/random_generator.h"
+#include "testing/generator_states.h"
 
 namespace {
 
@@ -45,6 +50,39 @@ TEST(HitDiceTest, DiceAreTheWholeNumbersFromOneToTheLevelCapped) {
       {infinity, 16777215},
   };
   for (const Case& c : cases) EXPECT_EQ(hitDiceForLevel(c.level), c.dice) << c.level;
+}
+
+// The draws (as generator states, r = state / 2^24) where r x 10 rounded to
+// a Number reaches the next whole number although the exact product lies
+// just below it. r x 8 and r x 4 only move the point of r and never round.
+std::vector<std::uint32_t> tenSidedEdges() {
+  std::vector<std::uint32_t> edges;
+  for (std::uint32_t state = 0; state < (1u << 24); ++state) {
+    double exact = state * 10.0 / 16777216.0;  // exact in a double
+    if (std::floor(static_cast<float>(exact)) != std::floor(exact)) edges.push_back(state);
+  }
+  return edges;
+}
+
+TEST(HitDiceTest, ADieIsTheWholePartOfRTimesTheDieRoundedToANumber) {
+  struct Edge {
+    std::uint32_t state;
+    Number die;  // the exact product would give one less
+  };
+  // Found by the search; the second is the 142nd die of a fighter whose
+  // level screen is entered at 00:05:53.08. r x 10 is 6.99999988 and
+  // 8.99999976 exactly, 7 and 9 as Numbers.
+  const Edge edges[] = {{11744051, 8}, {15099494, 10}};
+  const RandomGenerator saved = randomGenerator;
+  std::vector<std::uint32_t> pinned;
+  for (const Edge& edge : edges) pinned.push_back(edge.state);
+  ASSERT_EQ(tenSidedEdges(), pinned);
+  for (const Edge& edge : edges) {
+    randomGenerator.state = stateBefore(edge.state);
+    EXPECT_EQ(rollHitDice(1, 10), edge.die) << edge.state;
+    EXPECT_EQ(randomGenerator.state, edge.state);
+  }
+  randomGenerator = saved;
 }
 
 }  // namespace

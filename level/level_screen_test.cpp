@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -27,10 +28,10 @@ class LevelScreenTest : public ScreenTest {
   }
 };
 
-// What `dice` rolls of a `die`-sided die give from `state`, worked out on
-// whole numbers: the whole part of (s / 2^24) x die is (s x die) >> 24.
-// The hit points are added die by die as Numbers: past 16,777,216 each
-// addition rounds, as the record's single-precision field does.
+// What `dice` rolls of a `die`-sided die give from `state`: the whole part
+// of (s / 2^24) x die, that product (exact in a double) rounded to a Number
+// first. The hit points are added die by die as Numbers: past 16,777,216
+// each addition rounds, as the record's single-precision field does.
 struct Rolled {
   Number total = 0;
   std::uint32_t state = 0;
@@ -39,7 +40,8 @@ Rolled rollFrom(std::uint32_t state, std::uint32_t dice, int die) {
   Rolled rolled;
   for (std::uint32_t i = 0; i < dice; ++i) {
     state = static_cast<std::uint32_t>((state * 16598013ull + 12820163ull) % 16777216ull);
-    rolled.total += static_cast<Number>(((std::uint64_t{state} * static_cast<std::uint64_t>(die)) >> 24) + 1);
+    auto product = static_cast<Number>(static_cast<double>(state) * die / 16777216.0);
+    rolled.total += std::floor(product) + 1;
   }
   rolled.state = state;
   return rolled;
@@ -89,6 +91,26 @@ TEST_F(LevelScreenTest, RollsOneDiePerWholeLevelOfTheClassDie) {
       EXPECT_TRUE(headless.pauses.empty()) << label;
       EXPECT_TRUE(screenShows(console.screen, {"INPUT LEVEL", std::string("? ") + c.typed})) << "nothing shown";
     }
+  }
+}
+
+TEST_F(LevelScreenTest, DiceJustBelowAWholeNumberRoundUpAsNumbers) {
+  // From the start state, these times of day bring a ten-sided die whose
+  // exact r x 10 lies just below a whole number (8.99999976, 6.99999988):
+  // rounded to a Number it is that whole number, and the die one more.
+  struct Case {
+    TimeOfDay clock;
+    const char* typed;
+    Number hitPoints;  // one less if the product were not rounded
+  };
+  const Case cases[] = {{{0, 5, 53, 8}, "142", 812}, {{0, 3, 47, 82}, "177", 1021}};
+  for (const Case& c : cases) {
+    reset();
+    headless.clock = c.clock;
+    record.characterClass = "FIGHTER";
+    headless.type(std::string(c.typed) + "\r");
+    ASSERT_TRUE(run(levelScreen).returned) << c.typed;
+    EXPECT_EQ(record.hitPoints, c.hitPoints) << c.typed;
   }
 }
 

@@ -224,3 +224,10 @@ ParsedNumber parseNumber(std::string_view text) {
   if (p < text.size() && text[p] == '&') return parsePrefixed(text, p);
   return parseDecimal(text, p);
 }
+
+ParsedNumber parseLeadingNumber(std::string_view text) {
+  ParsedNumber parsed = parseNumber(text);
+  if (parsed.status != ParseStatus::typeMismatch) return parsed;
+  // The suffix that did not fit is the last character taken.
+  return parseNumber(text.substr(0, parsed.end - 1));
+}

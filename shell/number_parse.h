@@ -16,3 +16,8 @@ struct ParsedNumber {
 };
 
 ParsedNumber parseNumber(std::string_view text);
+
+// The number at the start of a text as a character file's number field
+// reads it: a suffix that does not fit the number ("3.5%") ends the number
+// before it instead of making it unusable.
+ParsedNumber parseLeadingNumber(std::string_view text);
