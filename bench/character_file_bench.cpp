@@ -19,7 +19,7 @@
 #include "files/character_file_format.h"
 #include "files/file_path.h"
 #include "files/open_character_file.h"
-#include "platform/posix_file_system.h"
+#include "posix/posix_file_system.h"
 #include "testing/headless_platform.h"
 #include "shell/character_record.h"
 #include "testing/tavin_character.h"

@@ -20,11 +20,11 @@
 
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
-#include "shell/main_menu.h"
+#include "main_menu/main_menu.h"
 #include "shell/random_generator.h"
 
 namespace {

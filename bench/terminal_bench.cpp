@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_renderer.h"
 #include "shell/console.h"
 #include "testing/expected_screens.h"
 

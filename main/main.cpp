@@ -2,11 +2,11 @@
 #include <exception>
 
 #include "files/recovery.h"
-#include "platform/cups_print_spooler.h"
-#include "platform/posix_file_system.h"
-#include "platform/terminal_platform.h"
+#include "terminal/cups_print_spooler.h"
+#include "posix/posix_file_system.h"
+#include "terminal/terminal_platform.h"
 #include "shell/fatal_error.h"
-#include "shell/main_menu.h"
+#include "main_menu/main_menu.h"
 #include "shell/program_end.h"
 
 int main() {

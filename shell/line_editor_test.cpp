@@ -5,7 +5,7 @@
 #include <string>
 
 #include "testing/headless_platform.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

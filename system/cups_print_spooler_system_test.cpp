@@ -1,7 +1,7 @@
 // The spooler layer itself against a private cupsd, in this process: what
 // the sheet's bytes become in the job, cancelling, and the queue or the
 // spooler going away between and during jobs.
-#include "platform/cups_print_spooler.h"
+#include "terminal/cups_print_spooler.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/posix_file_system.h"
+#include "posix/posix_file_system.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"

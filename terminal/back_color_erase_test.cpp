@@ -1,4 +1,4 @@
-#include "platform/back_color_erase.h"
+#include "terminal/back_color_erase.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/posix_file_system.h"
+#include "posix/posix_file_system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 // Row 25 may be missing (it never scrolls and the screens rarely use it);
 // anything less cannot show the game.

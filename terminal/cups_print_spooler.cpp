@@ -1,12 +1,12 @@
-#include "platform/cups_print_spooler.h"
+#include "terminal/cups_print_spooler.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
-#include "platform/cups_library.h"
-#include "platform/spooler_failures.h"
+#include "terminal/cups_library.h"
+#include "terminal/spooler_failures.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/key_text.h"
-#include "platform/terminal_charset.h"
+#include "terminal/terminal_charset.h"
 
 // The key of a typed character that code page 437 does not have (the euro
 // sign, an emoji, a CJK character): an extended key with a scan code no PC

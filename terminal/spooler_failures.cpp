@@ -1,4 +1,4 @@
-#include "platform/spooler_failures.h"
+#include "terminal/spooler_failures.h"
 
 #include <cups/ipp.h>
 

@@ -1,7 +1,7 @@
 // The platform on a real system: the screen is the controlling terminal
 // (/dev/tty) whenever there is one, keys come from standard input, and the
 // terminal is always handed back as it was found.
-#include "platform/terminal_platform.h"
+#include "terminal/terminal_platform.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,13 +19,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/back_color_erase.h"
-#include "platform/key_decoder.h"
+#include "terminal/back_color_erase.h"
+#include "terminal/key_decoder.h"
 #include "platform/local_clock.h"
-#include "platform/posix_file_system.h"
-#include "platform/terminal_charset.h"
-#include "platform/terminal_renderer.h"
-#include "platform/too_small_notice.h"
+#include "posix/posix_file_system.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/too_small_notice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/too_small_notice.h"
+#include "terminal/too_small_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/cups_library.h"
+#include "terminal/cups_library.h"
 
 #include <dlfcn.h>
 
