@@ -1,0 +1,53 @@
+// The program's print job: its bytes are kept while it prints, then shown
+// in the print view with the browser's print dialog; the bar offers the
+// last sheet as a text file.
+import { textOfCp437 } from './cp437.js';
+import { download } from './download.js';
+import { sheetLines, showPrintView } from './print-view.js';
+import { canvas } from './screen.js';
+
+const printView = document.getElementById('print-view');
+const sheetLink = document.getElementById('sheet-download');
+
+let printJob = null;
+let lastSheet = null;
+
+export function printerAvailable() {
+  return typeof window.print === 'function' && printView !== null;
+}
+
+export function startPrintJob() {
+  printJob = [];
+}
+
+export function printByte(byte) {
+  if (printJob) printJob.push(byte);
+}
+
+export function finishPrintJob() {
+  if (!printJob || !printerAvailable()) return false;
+  const bytes = Uint8Array.from(printJob);
+  printJob = null;
+  try {
+    showPrintView(printView, sheetLines(bytes));
+  } catch (error) {
+    return false;
+  }
+  lastSheet = bytes;
+  sheetLink.hidden = false;
+  // The dialog opens once the program has drawn its prompt and waits.
+  setTimeout(() => window.print(), 0);
+  return true;
+}
+
+export function cancelPrintJob() {
+  printJob = null;
+}
+
+// The printed sheet as a text file: its lines with CR LF, as Unicode text.
+sheetLink.addEventListener('click', () => {
+  if (!lastSheet) return;
+  const lines = sheetLines(lastSheet).map((line) => `${textOfCp437(line)}\r\n`);
+  download('SHEET.TXT', new Blob(lines, { type: 'text/plain;charset=utf-8' }));
+  canvas.focus();
+});

@@ -1,0 +1,127 @@
+// The program's runs: each is a new instance of the compiled program, given
+// the page's side (Module.page), started once the tab holds the lock and
+// the font is in; the end of a run leaves its screen until the next key.
+import { bell } from './bell.js';
+import { refreshFiles, refreshFilesSoon } from './files-bar.js';
+import {
+  discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
+} from './key-queue.js';
+import { keyTextsOf, keyTextsOfPastedText } from './keys.js';
+import { theLock } from './lock.js';
+import {
+  cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
+} from './print-job.js';
+import { drawFrame } from './screen.js';
+import { theFont } from './screen-font.js';
+import { say } from './status-line.js';
+import { forgetStorage, mountStorage } from './storage.js';
+
+let runState = 'starting';  // 'starting', 'running', 'ended'
+let compiledProgram = null;
+
+// The program's side of the page, as Module.page.
+const pageSide = {
+  drawFrame(...frame) {
+    drawFrame(...frame);
+    refreshFilesSoon();
+  },
+  takeKey,
+  discardKeys,
+  keyArrival,
+  bell,
+  // `notice`: what the run left to say, e.g. that the unsaved character
+  // was kept in RECOVER.PLR.
+  runEnded(status, notice) {
+    runState = 'ended';
+    forgetKeys();
+    delete document.body.dataset.input;
+    say(`${notice ? `${notice} ` : 'The run has ended. '}Press any key to start a new one.`);
+    document.body.dataset.run = 'ended';
+    refreshFiles();
+  },
+  printerAvailable,
+  startPrintJob,
+  printByte,
+  finishPrintJob,
+  cancelPrintJob,
+};
+
+function inBar(target) {
+  return target instanceof Element && target.closest('#bar') !== null;
+}
+
+document.addEventListener('keydown', (event) => {
+  if (inBar(event.target)) return;
+  const keys = keyTextsOf(event);
+  if (keys === null) return;
+  event.preventDefault();
+  if (runState === 'ended') {
+    startRun();
+    return;
+  }
+  if (runState === 'running') queueKeys(keys);
+});
+
+document.addEventListener('paste', (event) => {
+  if (inBar(event.target) || runState !== 'running') return;
+  event.preventDefault();
+  queueKeys(keyTextsOfPastedText(event.clipboardData.getData('text/plain')));
+});
+
+// The program starts only while this tab holds the lock, and with its
+// font; the saved files are read meanwhile, and its first key waits for
+// them.
+function prepareRun(module) {
+  module.addRunDependency('lock');
+  theLock().then(() => module.removeRunDependency('lock'));
+  // The first frame is drawn with the font.
+  module.addRunDependency('font');
+  theFont().then(() => module.removeRunDependency('font'));
+  mountStorage(module.FS, () => {
+    wakeForKey();
+    refreshFiles();
+  });
+}
+
+// The compiled program, kept for every run. The page's head starts the
+// compilation; a host that serves the file with another type than
+// application/wasm gets the slower path.
+export function compileProgram() {
+  if (!compiledProgram) {
+    const compileBytes = () => fetch('quartok.wasm')
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes));
+    compiledProgram = (window.quartokProgram || Promise.reject(new Error('not started'))).catch(compileBytes);
+  }
+  return compiledProgram;
+}
+
+// Each run is a new instance of the program, so it starts from the start
+// state; the compiled code is kept between runs.
+export function startRun() {
+  runState = 'starting';
+  forgetStorage();
+  delete document.body.dataset.run;
+  forgetKeys();
+  say('');
+  const options = {
+    page: pageSide,
+    // Storage is read while the program is instantiated; the program
+    // starts once both are done.
+    preInit: [() => prepareRun(options)],
+    instantiateWasm(imports, receive) {
+      compileProgram()
+        .then((program) => WebAssembly.instantiate(program, imports))
+        .then((instance) => receive(instance))
+        .catch((error) => say(`QUARTOK could not start: ${error}`));
+      return {};
+    },
+    onRuntimeInitialized() {
+      runState = 'running';
+      document.body.dataset.run = 'running';
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+  window.createQuartok(options);
+}
