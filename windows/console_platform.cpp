@@ -1,0 +1,374 @@
+// The platform in a Windows console: the screen is the console's output
+// buffer (CONOUT$) in virtual-terminal mode, so the terminal renderer's
+// frames draw it; keys are the console's input records; the console is
+// always handed back with the modes, code pages, colours and cursor it had.
+#include "windows/console_platform.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/terminal_charset.h"
+#include "platform/terminal_renderer.h"
+#include "platform/too_small_notice.h"
+#include "windows/console_keys.h"
+#include "windows/win32_file_system.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---- The console as it was found --------------------------------------------
+
+struct SavedConsole {
+  HANDLE input = INVALID_HANDLE_VALUE;   // the console's keyboard, when standard input is it
+  HANDLE screen = INVALID_HANDLE_VALUE;  // CONOUT$, when there is a console
+  bool inputModeSaved = false;
+  DWORD inputMode = 0;
+  bool outputModeSaved = false;
+  DWORD outputMode = 0;
+  UINT outputCodePage = 0;
+  UINT inputCodePage = 0;
+  bool cursorSaved = false;
+  CONSOLE_CURSOR_INFO cursor{};
+  bool attributesSaved = false;
+  WORD attributes = 0;
+};
+
+SavedConsole saved;
+HANDLE breakEvent = nullptr;  // set by the control handler for Ctrl+C
+
+void writeAll(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    if (!WriteFile(handle, bytes.data(), size, &written, nullptr) || written == 0) return;
+    bytes.remove_prefix(written);
+  }
+}
+
+// Gives the console back as it was found; safe to call more than once.
+void restoreConsole() {
+  if (saved.screen != INVALID_HANDLE_VALUE) {
+    writeAll(saved.screen, terminalFarewell);
+    if (saved.attributesSaved) SetConsoleTextAttribute(saved.screen, saved.attributes);
+    if (saved.cursorSaved) SetConsoleCursorInfo(saved.screen, &saved.cursor);
+    if (saved.outputModeSaved) SetConsoleMode(saved.screen, saved.outputMode);
+  }
+  if (saved.inputModeSaved) SetConsoleMode(saved.input, saved.inputMode);
+  if (saved.outputCodePage != 0) SetConsoleOutputCP(saved.outputCodePage);
+  if (saved.inputCodePage != 0) SetConsoleCP(saved.inputCodePage);
+}
+
+// Ctrl+C reaches the program as the console's control event where the
+// console keeps its break key (wine's does); it is the key Ctrl+C. Closing
+// the window, logging off and shutting down end the run as a hang-up does
+// on a terminal: the unfinished save goes and the console is restored.
+BOOL WINAPI onControlEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+      SetEvent(breakEvent);
+      return TRUE;
+    case CTRL_BREAK_EVENT:
+      return TRUE;  // gives no key
+    default:
+      removeUnfinishedWindowsSave();
+      restoreConsole();
+      ExitProcess(129);
+  }
+}
+
+// ---- The console's size -------------------------------------------------------
+
+TerminalSize consoleSize(HANDLE screen) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info)) return {};
+  return {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+}
+
+// The code page the console shows: 437 stays (each character one byte);
+// any other becomes UTF-8.
+TerminalCharset consoleCharset() {
+  if (saved.screen == INVALID_HANDLE_VALUE) return utf8Charset();
+  if (GetConsoleOutputCP() == 437) {
+    std::array<char32_t, 256> characters{};
+    // Bytes below 32 and 127 are the console's controls, not glyphs.
+    for (int byte = 32; byte < 256; ++byte) {
+      if (byte != 127) characters[static_cast<std::size_t>(byte)] = glyphOfCp437(static_cast<unsigned char>(byte));
+    }
+    return eightBitCharset(characters);
+  }
+  SetConsoleOutputCP(CP_UTF8);
+  return utf8Charset();
+}
+
+// Whether the program is the only one in its console: started from a
+// window of its own (a double-click), not from a command prompt.
+bool consoleIsOwn() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+// ---- The platform ---------------------------------------------------------------
+
+class ConsolePlatform final : public Platform {
+ public:
+  ConsolePlatform(bool keysFromConsole, bool ownConsole)
+      : keysFromConsole_(keysFromConsole),
+        ownConsole_(ownConsole),
+        charset_(consoleCharset()),
+        renderer_(charset_, EraseColor::currentBackground) {
+    renderer_.redrawAll(size_);
+  }
+
+  void present(const Screen& screen) override {
+    lastScreen_ = screen;
+    presented_ = true;
+    if (keysFromConsole_) takeConsoleInput();  // a resize meanwhile redraws
+    draw();
+  }
+
+  void bell() override {
+    if (saved.screen != INVALID_HANDLE_VALUE) writeAll(saved.screen, "\a");
+  }
+
+  KeyText pollKey() override {
+    if (keys_.empty()) {
+      if (keysFromConsole_) {
+        takeConsoleInput();
+        takeBreak(0);
+      }
+    }
+    return takeKey();
+  }
+
+  std::optional<KeyText> waitKey() override {
+    while (keys_.empty() && !inputEnded_) {
+      if (keysFromConsole_) {
+        waitForInput(INFINITE);
+      } else {
+        readRedirectedInput();
+      }
+    }
+    if (keys_.empty()) return std::nullopt;
+    return takeKey();
+  }
+
+  void discardKeys() override {
+    if (keysFromConsole_) {
+      takeConsoleInput();
+      ResetEvent(breakEvent);
+    }
+    keys_.clear();
+    if (!keysFromConsole_) redirectedBytes_.clear();
+  }
+
+  void pause(int steps) override { sleepFor(std::chrono::microseconds(500) * steps); }
+  void sleepMilliseconds(int milliseconds) override { sleepFor(std::chrono::milliseconds(milliseconds)); }
+
+  TimeOfDay timeOfDay() override {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
+  }
+
+  bool inputIsConsole() override { return keysFromConsole_; }
+  bool outputIsConsole() override {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  }
+
+  void writeStandardOutput(std::string_view bytes) override { writeAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes); }
+
+  void leaveMessage(std::string_view line) override { messageAtExit_ = line; }
+
+  [[noreturn]] void exitProgram(int status) override {
+    restoreConsole();
+    if (!messageAtExit_.empty()) {
+      writeAll(GetStdHandle(STD_ERROR_HANDLE), "quartok: " + messageAtExit_ + "\r\n");
+      // A window of the program's own would close with the message.
+      if (ownConsole_ && keysFromConsole_) waitForAnyKey();
+    }
+    std::exit(status);
+  }
+
+ private:
+  const bool keysFromConsole_;
+  const bool ownConsole_;
+  bool inputEnded_ = false;
+  std::string messageAtExit_;
+  std::deque<KeyText> keys_;
+  std::string redirectedBytes_;  // a 0 byte waiting for its partner
+
+  const TerminalCharset charset_;
+  TerminalRenderer renderer_;
+  TerminalSize size_ = consoleSize(saved.screen);
+  bool noticeShown_ = false;
+  Screen lastScreen_;
+  bool presented_ = false;
+
+  KeyText takeKey() {
+    if (keys_.empty()) return {};
+    KeyText key = std::move(keys_.front());
+    keys_.pop_front();
+    if (key == "\x0c") repaintAll();  // Ctrl+L repaints, then counts as a key
+    return key;
+  }
+
+  void draw() {
+    if (saved.screen == INVALID_HANDLE_VALUE || !presented_) return;
+    if (tooSmallForScreen(size_)) {
+      if (!noticeShown_) writeAll(saved.screen, tooSmallNotice(size_));
+      noticeShown_ = true;
+      return;
+    }
+    const std::string bytes = renderer_.frame(lastScreen_);
+    if (!bytes.empty()) writeAll(saved.screen, bytes);
+  }
+
+  void repaintAll() {
+    size_ = consoleSize(saved.screen);
+    renderer_.redrawAll(size_);
+    noticeShown_ = false;
+    draw();
+  }
+
+  // Takes every waiting input record: keys to the queue, a new buffer size
+  // redraws; mouse, menu and focus records are dropped.
+  void takeConsoleInput() {
+    bool resized = false;
+    for (;;) {
+      DWORD waiting = 0;
+      if (!GetNumberOfConsoleInputEvents(saved.input, &waiting) || waiting == 0) break;
+      INPUT_RECORD records[64];
+      DWORD count = 0;
+      if (!ReadConsoleInputW(saved.input, records, 64, &count) || count == 0) break;
+      for (DWORD i = 0; i < count; ++i) {
+        const INPUT_RECORD& record = records[i];
+        if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+        if (record.EventType != KEY_EVENT) continue;
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        ConsoleKeyEvent event{key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode,
+                              static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState};
+        KeyText text = keyOfConsoleEvent(event);
+        if (text.empty()) continue;
+        for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) keys_.push_back(text);
+      }
+    }
+    if (resized) repaintAll();
+  }
+
+  // A Ctrl+C event since the last look, as the key it is.
+  void takeBreak(DWORD timeout) {
+    if (WaitForSingleObject(breakEvent, timeout) == WAIT_OBJECT_0) keys_.push_back("\x03");
+  }
+
+  // Sleeps in the system until input or a break arrives, or the time is up.
+  void waitForInput(DWORD milliseconds) {
+    HANDLE handles[2] = {saved.input, breakEvent};
+    const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, milliseconds);
+    if (woken == WAIT_OBJECT_0) takeConsoleInput();
+    if (woken == WAIT_OBJECT_0 + 1) keys_.push_back("\x03");  // an auto-reset event
+    if (woken == WAIT_FAILED) inputEnded_ = true;
+  }
+
+  void readRedirectedInput() {
+    char buffer[4096];
+    DWORD count = 0;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &count, nullptr) || count == 0) {
+      inputEnded_ = true;  // the end of a file, or a closed pipe
+      return;
+    }
+    redirectedBytes_.append(buffer, count);
+    takeRedirectedKeys(redirectedBytes_, keys_);
+  }
+
+  // Sleeps without giving keys to anyone: they stay queued, in order;
+  // only a resize is acted on, by redrawing.
+  void sleepFor(Clock::duration length) {
+    const Clock::time_point end = Clock::now() + length;
+    for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+      if (keysFromConsole_) {
+        waitForInput(static_cast<DWORD>(left.count()));
+      } else {
+        Sleep(static_cast<DWORD>(left.count()));
+      }
+    }
+  }
+
+  // The last screen of a window of the program's own stays until a key.
+  void waitForAnyKey() {
+    FlushConsoleInputBuffer(saved.input);
+    for (;;) {
+      INPUT_RECORD record{};
+      DWORD count = 0;
+      if (!ReadConsoleInputW(saved.input, &record, 1, &count)) return;
+      if (count == 1 && record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+    }
+  }
+};
+
+// The console modes the program runs in.
+constexpr DWORD screenMode = ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+// Keys as records, resizes reported; no line editing, echo or processed
+// Ctrl+C (it arrives as a key or as the control event).
+constexpr DWORD keyboardMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+}  // namespace
+
+std::unique_ptr<Platform> startConsolePlatform() {
+  breakEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  const bool keysFromConsole = input != nullptr && input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode) != 0;
+  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  DWORD screenModeFound = 0;
+  if (screen != INVALID_HANDLE_VALUE && !GetConsoleMode(screen, &screenModeFound)) {
+    CloseHandle(screen);
+    screen = INVALID_HANDLE_VALUE;
+  }
+  const bool ownConsole = screen != INVALID_HANDLE_VALUE && consoleIsOwn();
+
+  if (screen != INVALID_HANDLE_VALUE) {
+    if (!SetConsoleMode(screen, screenModeFound | screenMode)) {
+      if (keysFromConsole || GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)) {
+        writeAll(GetStdHandle(STD_ERROR_HANDLE),
+                 "quartok: this console cannot place the cursor by escape sequences; QUARTOK needs Windows 10 or later\r\n");
+        std::exit(1);
+      }
+      // Keys and output both redirected: a scripted run needs no screen.
+      CloseHandle(screen);
+      screen = INVALID_HANDLE_VALUE;
+    } else {
+      saved.screen = screen;
+      saved.outputMode = screenModeFound;
+      saved.outputModeSaved = true;
+      saved.outputCodePage = GetConsoleOutputCP();
+      saved.inputCodePage = GetConsoleCP();
+      CONSOLE_SCREEN_BUFFER_INFO info{};
+      if (GetConsoleScreenBufferInfo(screen, &info)) {
+        saved.attributes = info.wAttributes;
+        saved.attributesSaved = true;
+      }
+      saved.cursorSaved = GetConsoleCursorInfo(screen, &saved.cursor) != 0;
+    }
+  }
+  if (keysFromConsole) {
+    saved.input = input;
+    saved.inputMode = mode;
+    GetConsoleMode(input, &saved.inputMode);
+    saved.inputModeSaved = true;
+    SetConsoleMode(input, keyboardMode | (saved.inputMode & ENABLE_QUICK_EDIT_MODE));
+  }
+  SetConsoleCtrlHandler(onControlEvent, TRUE);
+  return std::make_unique<ConsolePlatform>(keysFromConsole, ownConsole);
+}
