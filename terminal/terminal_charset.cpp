@@ -1,10 +1,5 @@
 #include "terminal/terminal_charset.h"
 
-#include <langinfo.h>
-
-#include <clocale>
-#include <cstdlib>
-#include <cwchar>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -19,30 +14,6 @@ char standInFor(char32_t glyph) {
   if (glyph >= 0x2500 && glyph <= 0x257F) return '+';  // corners, tees, crossings
   if ((glyph >= 0x2580 && glyph <= 0x259F) || glyph == 0x25A0) return '#';
   return '?';
-}
-
-// The character of each byte in the locale's character set, when it is
-// an 8-bit set; nothing for UTF-8, plain ASCII (C, POSIX) and multibyte
-// sets. The locale is in force only while this looks at it, so that
-// nothing else in the program changes with it.
-std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string previous = current != nullptr ? current : "C";
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return std::nullopt;  // a locale that is not installed
-  std::optional<std::array<char32_t, 256>> characters;
-  const std::string_view codeset = nl_langinfo(CODESET);
-  if (codeset != "UTF-8" && codeset != "ANSI_X3.4-1968" && MB_CUR_MAX == 1) {
-    characters.emplace();
-    for (int byte = 1; byte < 256; ++byte) {
-      const char single = static_cast<char>(byte);
-      std::mbstate_t state{};
-      wchar_t wide = 0;
-      const std::size_t length = std::mbrtowc(&wide, &single, 1, &state);
-      (*characters)[static_cast<std::size_t>(byte)] = length == 1 ? static_cast<char32_t>(wide) : 0;
-    }
-  }
-  std::setlocale(LC_CTYPE, previous.c_str());
-  return characters;
 }
 
 }  // namespace
@@ -74,9 +45,4 @@ TerminalCharset eightBitCharset(const std::array<char32_t, 256>& characterOfByte
     typed[byte] = static_cast<short>(character == 0 && byte != 0 ? -1 : cp437OfUnicode(character));
   }
   return charset;
-}
-
-TerminalCharset charsetOfLocale() {
-  const std::optional<std::array<char32_t, 256>> characters = eightBitCharactersOfLocale();
-  return characters ? eightBitCharset(*characters) : utf8Charset();
 }

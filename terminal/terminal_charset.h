@@ -24,8 +24,3 @@ const TerminalCharset& utf8Charset();
 // An 8-bit set from the character of each of its bytes (0: none). CP437
 // glyphs the set lacks become "+", "-", "|" (box lines), "#" (blocks) or "?".
 TerminalCharset eightBitCharset(const std::array<char32_t, 256>& characterOfByte);
-
-// The set of the user's locale (LC_ALL, then LC_CTYPE, then LANG). The C
-// and POSIX locales, UTF-8 and the multibyte sets give UTF-8: a container
-// often reports C for what is really a UTF-8 terminal.
-TerminalCharset charsetOfLocale();

@@ -21,6 +21,7 @@
 
 #include "terminal/back_color_erase.h"
 #include "terminal/key_decoder.h"
+#include "terminal/locale_charset.h"
 #include "platform/local_clock.h"
 #include "posix/posix_file_system.h"
 #include "terminal/terminal_charset.h"

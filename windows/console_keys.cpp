@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "platform/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -14,10 +14,11 @@
 #include <string_view>
 
 #include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_charset.h"
-#include "platform/terminal_renderer.h"
-#include "platform/too_small_notice.h"
+#include "platform/local_clock.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/too_small_notice.h"
 #include "windows/console_keys.h"
 #include "windows/win32_file_system.h"
 
@@ -173,11 +174,7 @@ class ConsolePlatform final : public Platform {
   void pause(int steps) override { sleepFor(std::chrono::microseconds(500) * steps); }
   void sleepMilliseconds(int milliseconds) override { sleepFor(std::chrono::milliseconds(milliseconds)); }
 
-  TimeOfDay timeOfDay() override {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return {now.wHour, now.wMinute, now.wSecond, now.wMilliseconds / 10};
-  }
+  TimeOfDay timeOfDay() override { return localTimeOfDay(); }
 
   bool inputIsConsole() override { return keysFromConsole_; }
   bool outputIsConsole() override {

@@ -3,7 +3,7 @@
 
 #include "files/recovery.h"
 #include "shell/fatal_error.h"
-#include "shell/main_menu.h"
+#include "main_menu/main_menu.h"
 #include "shell/program_end.h"
 #include "windows/console_platform.h"
 #include "windows/win32_file_system.h"
