@@ -224,7 +224,7 @@ TmuxTerminal::TmuxTerminal(const TmuxOptions& options) : socket_(uniqueSocketNam
   script.close();
 
   tmux({"new-session", "-d", "-s", "quartok", "-x", std::to_string(options.columns), "-y",
-        std::to_string(options.rows), "sh " + quoted(control + "/run.sh")});
+        std::to_string(options.rows), options.shell + " " + quoted(control + "/run.sh")});
 }
 
 TmuxTerminal::~TmuxTerminal() { tmux({"kill-server"}); }

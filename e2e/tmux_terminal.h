@@ -76,6 +76,10 @@ struct TmuxOptions {
   std::string standardInput;             // a file for standard input; empty: the terminal
   std::string standardOutput;            // a file for standard output; empty: the terminal
   std::string standardError;             // a file for standard error; empty: the terminal
+  // The shell that runs the pane's wrapper. bash outlives a Ctrl+C that
+  // reaches every process in the pane (as under wine, whose console keeps
+  // the terminal's interrupt character); sh would end with it.
+  std::string shell = "sh";
 };
 
 class TmuxTerminal {

@@ -210,6 +210,7 @@ class ConsolePlatform final : public Platform {
   bool noticeShown_ = false;
   Screen lastScreen_;
   bool presented_ = false;
+  std::optional<CursorShape> shownCursor_;  // what the console was last told
 
   KeyText takeKey() {
     if (keys_.empty()) return {};
@@ -224,10 +225,24 @@ class ConsolePlatform final : public Platform {
     if (tooSmallForScreen(size_)) {
       if (!noticeShown_) writeAll(saved.screen, tooSmallNotice(size_));
       noticeShown_ = true;
+      showCursor(CursorShape::hidden);
       return;
     }
     const std::string bytes = renderer_.frame(lastScreen_);
+    showCursor(lastScreen_.cursorShape);
     if (!bytes.empty()) writeAll(saved.screen, bytes);
+  }
+
+  // The console's own cursor follows the frame's: a console keeps its
+  // cursor's shape and visibility apart from the escape sequences (wine's
+  // shows the cursor again at each write unless told so).
+  void showCursor(CursorShape shape) {
+    if (shownCursor_ == shape) return;
+    shownCursor_ = shape;
+    CONSOLE_CURSOR_INFO cursor{};
+    cursor.bVisible = shape != CursorShape::hidden;
+    cursor.dwSize = shape == CursorShape::block ? 100 : 25;
+    SetConsoleCursorInfo(saved.screen, &cursor);
   }
 
   void repaintAll() {

@@ -2,45 +2,48 @@
 
 SpoolerWorker::~SpoolerWorker() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ending_ = true;
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->ending = true;
   }
-  changed_.notify_all();
-  // A thread still inside a stalled call is left to the end of the process.
-  if (thread_.joinable()) {
-    if (stalled_) {
-      thread_.detach();
-    } else {
-      thread_.join();
-    }
+  state_->changed.notify_all();
+  if (!thread_.joinable()) return;
+  // A thread still inside a stalled call is left to end with the process.
+  if (stalled_) {
+    thread_.detach();
+  } else {
+    thread_.join();
   }
 }
 
 std::optional<std::uint32_t> SpoolerWorker::run(std::function<std::uint32_t()> call) {
   if (stalled_) return std::nullopt;
-  if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
-  std::unique_lock<std::mutex> lock(mutex_);
-  call_ = std::move(call);
-  result_.reset();
-  changed_.notify_all();
-  if (!changed_.wait_for(lock, limit_, [this] { return result_.has_value(); })) {
+  if (!thread_.joinable()) thread_ = std::thread(serve, state_);
+  State& state = *state_;
+  std::unique_lock<std::mutex> lock(state.mutex);
+  state.call = std::move(call);
+  state.result.reset();
+  state.changed.notify_all();
+  if (!state.changed.wait_for(lock, limit_, [&state] { return state.result.has_value(); })) {
     stalled_ = true;
     return std::nullopt;
   }
-  return result_;
+  return state.result;
 }
 
-void SpoolerWorker::serve() {
-  std::unique_lock<std::mutex> lock(mutex_);
+void SpoolerWorker::serve(const std::shared_ptr<State>& shared) {
+  const std::shared_ptr<State> keep = shared;
+  State& state = *keep;
+  std::unique_lock<std::mutex> lock(state.mutex);
   for (;;) {
-    changed_.wait(lock, [this] { return ending_ || call_ != nullptr; });
-    if (ending_) return;
-    std::function<std::uint32_t()> call = std::move(call_);
-    call_ = nullptr;
+    state.changed.wait(lock, [&state] { return state.ending || state.call != nullptr; });
+    if (state.call == nullptr) return;  // ending, with no call waiting
+    std::function<std::uint32_t()> call = std::move(state.call);
+    state.call = nullptr;
     lock.unlock();
     const std::uint32_t result = call();
     lock.lock();
-    result_ = result;
-    changed_.notify_all();
+    state.result = result;
+    state.changed.notify_all();
+    if (state.ending) return;
   }
 }

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -15,6 +16,8 @@ class SpoolerWorker {
  public:
   explicit SpoolerWorker(std::chrono::milliseconds limit) : limit_(limit) {}
   ~SpoolerWorker();
+  SpoolerWorker(const SpoolerWorker&) = delete;
+  SpoolerWorker& operator=(const SpoolerWorker&) = delete;
 
   // The call's result (a Windows error code, 0 when it worked), or nothing
   // when it did not end in time. Once one call has not, no other is made.
@@ -23,14 +26,19 @@ class SpoolerWorker {
   bool stalled() const { return stalled_; }
 
  private:
+  // Shared with the thread, which may outlive the worker inside a stalled call.
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<std::uint32_t()> call;  // waiting for the thread
+    std::optional<std::uint32_t> result;  // the last call's, until the caller takes it
+    bool ending = false;
+  };
+
   std::chrono::milliseconds limit_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::function<std::uint32_t()> call_;  // waiting for the thread
-  std::optional<std::uint32_t> result_;  // the last call's, until the caller takes it
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   std::thread thread_;
   bool stalled_ = false;
-  bool ending_ = false;
 
-  void serve();
+  static void serve(const std::shared_ptr<State>& state);
 };

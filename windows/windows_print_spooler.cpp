@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,22 +27,26 @@ DWORD errorOf(BOOL worked) { return worked ? 0 : GetLastError(); }
 class WindowsPrintSpooler final : public PrintSpooler {
  public:
   Failure open() override {
-    std::wstring name;
-    std::optional<std::uint32_t> error = worker_.run([&name] {
+    // What a call gives back lives as long as the call, which may outlast
+    // the time limit and this function.
+    struct Found {
+      std::wstring name;
+      HANDLE handle = nullptr;
+    };
+    auto found = std::make_shared<Found>();
+    std::optional<std::uint32_t> error = worker_.run([found] {
       DWORD size = 0;
       GetDefaultPrinterW(nullptr, &size);
       if (size == 0) return GetLastError();
-      name.resize(size);
-      if (!GetDefaultPrinterW(name.data(), &size)) return GetLastError();
-      name.resize(size > 0 ? size - 1 : 0);
+      found->name.resize(size);
+      if (!GetDefaultPrinterW(found->name.data(), &size)) return GetLastError();
       return DWORD{0};
     });
     if (Failure failure = failureOf(error)) return failure;
 
-    HANDLE handle = nullptr;
-    error = worker_.run([&name, &handle] { return errorOf(OpenPrinterW(name.data(), &handle, nullptr)); });
+    error = worker_.run([found] { return errorOf(OpenPrinterW(found->name.data(), &found->handle, nullptr)); });
     if (Failure failure = failureOf(error)) return failure;
-    printer_ = handle;
+    printer_ = found->handle;
     if (Failure failure = printerState()) {
       close();
       return failure;
@@ -51,25 +56,24 @@ class WindowsPrintSpooler final : public PrintSpooler {
 
   Failure startJob() override {
     if (Failure failure = printerState()) return failure;
-    DWORD job = 0;
-    std::optional<std::uint32_t> error = worker_.run([this, &job] {
+    auto job = std::make_shared<DWORD>(0);
+    std::optional<std::uint32_t> error = worker_.run([printer = printer_, job] {
       wchar_t documentName[] = L"QUARTOK";
       wchar_t dataType[] = L"RAW";
       DOC_INFO_1W document{documentName, nullptr, dataType};
-      job = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&document));
-      return job == 0 ? GetLastError() : DWORD{0};
+      *job = StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&document));
+      return *job == 0 ? GetLastError() : DWORD{0};
     });
     if (Failure failure = failureOf(error)) return failure;
-    job_ = job;
+    job_ = *job;
     return std::nullopt;
   }
 
   Failure writeByte(unsigned char byte) override {
     const char cp437 = static_cast<char>(byte);
-    const std::string bytes = utf8FromCp437(std::string_view(&cp437, 1));
-    std::optional<std::uint32_t> error = worker_.run([this, &bytes] {
+    std::optional<std::uint32_t> error = worker_.run([printer = printer_, bytes = utf8FromCp437(std::string_view(&cp437, 1))] {
       DWORD written = 0;
-      if (!WritePrinter(printer_, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written)) {
+      if (!WritePrinter(printer, const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), &written)) {
         return GetLastError();
       }
       return written == bytes.size() ? DWORD{0} : DWORD{ERROR_WRITE_FAULT};
@@ -82,7 +86,7 @@ class WindowsPrintSpooler final : public PrintSpooler {
   }
 
   Failure finishJob() override {
-    std::optional<std::uint32_t> error = worker_.run([this] { return errorOf(EndDocPrinter(printer_)); });
+    std::optional<std::uint32_t> error = worker_.run([printer = printer_] { return errorOf(EndDocPrinter(printer)); });
     if (Failure failure = failureOf(error)) return failure;
     job_ = 0;
     return std::nullopt;
@@ -91,16 +95,16 @@ class WindowsPrintSpooler final : public PrintSpooler {
   void cancelJob() override {
     if (job_ == 0) return;
     // The job is deleted before its document ends, so nothing of it prints.
-    worker_.run([this] {
-      SetJobW(printer_, job_, 0, nullptr, JOB_CONTROL_DELETE);
-      return errorOf(EndDocPrinter(printer_));
+    worker_.run([printer = printer_, job = job_] {
+      SetJobW(printer, job, 0, nullptr, JOB_CONTROL_DELETE);
+      return errorOf(EndDocPrinter(printer));
     });
     job_ = 0;
   }
 
   void close() override {
     if (printer_ == nullptr) return;
-    worker_.run([this] { return errorOf(ClosePrinter(printer_)); });
+    worker_.run([printer = printer_] { return errorOf(ClosePrinter(printer)); });
     printer_ = nullptr;
     job_ = 0;
   }
@@ -118,42 +122,45 @@ class WindowsPrintSpooler final : public PrintSpooler {
 
   // The printer's status, attributes and port: whether it can take a job now.
   Failure printerState() {
-    DWORD status = 0;
-    DWORD attributes = 0;
-    bool asksForFileName = false;
-    std::optional<std::uint32_t> error = worker_.run([this, &status, &attributes, &asksForFileName] {
+    struct State {
+      DWORD status = 0;
+      DWORD attributes = 0;
+      bool asksForFileName = false;
+    };
+    auto state = std::make_shared<State>();
+    std::optional<std::uint32_t> error = worker_.run([printer = printer_, state] {
       DWORD size = 0;
-      GetPrinterW(printer_, 2, nullptr, 0, &size);
+      GetPrinterW(printer, 2, nullptr, 0, &size);
       if (size == 0) return GetLastError();
       std::vector<BYTE> buffer(size);
-      if (!GetPrinterW(printer_, 2, buffer.data(), size, &size)) return GetLastError();
+      if (!GetPrinterW(printer, 2, buffer.data(), size, &size)) return GetLastError();
       const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
-      status = info->Status;
-      attributes = info->Attributes;
+      state->status = info->Status;
+      state->attributes = info->Attributes;
       if (info->pPortName != nullptr) {
         const std::wstring port(info->pPortName);
-        asksForFileName = portAsksForFileName(std::u16string(port.begin(), port.end()));
+        state->asksForFileName = portAsksForFileName(std::u16string(port.begin(), port.end()));
       }
       return DWORD{0};
     });
     if (Failure failure = failureOf(error)) return failure;
-    if (asksForFileName) return FatalError::deviceUnavailable;
-    return printerStateFailure(status, attributes);
+    if (state->asksForFileName) return FatalError::deviceUnavailable;
+    return printerStateFailure(state->status, state->attributes);
   }
 
   Failure jobState() {
-    DWORD status = 0;
-    std::optional<std::uint32_t> error = worker_.run([this, &status] {
+    auto status = std::make_shared<DWORD>(0);
+    std::optional<std::uint32_t> error = worker_.run([printer = printer_, job = job_, status] {
       DWORD size = 0;
-      GetJobW(printer_, job_, 1, nullptr, 0, &size);
+      GetJobW(printer, job, 1, nullptr, 0, &size);
       if (size == 0) return GetLastError();
       std::vector<BYTE> buffer(size);
-      if (!GetJobW(printer_, job_, 1, buffer.data(), size, &size)) return GetLastError();
-      status = reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->Status;
+      if (!GetJobW(printer, job, 1, buffer.data(), size, &size)) return GetLastError();
+      *status = reinterpret_cast<const JOB_INFO_1W*>(buffer.data())->Status;
       return DWORD{0};
     });
     if (!error || *error != 0) return std::nullopt;
-    return jobStateFailure(status);
+    return jobStateFailure(*status);
   }
 };
 
