@@ -2,6 +2,7 @@
 // terminal edition: the same screens, the same files, the same reports.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -127,6 +128,112 @@ TEST(WindowsEdition, LoadsAFileTheTerminalEditionSaved) {
   windows.sendText("\r8x");
   EXPECT_EQ(windows.waitForExit(), 0);
   EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PLR"), tavinFile());
+}
+
+}  // namespace
+
+namespace {
+
+// Waits for quartok.exe's first screen in a fresh pane.
+void waitForMainMenu(TmuxTerminal& windows) {
+  ASSERT_TRUE(windows.waitForText("WHICH:", wineStart)) << windows.screen().text();
+}
+
+TEST(WindowsEdition, CtrlCBreaksOffALineEntryAndEndsWith130) {
+  TmuxTerminal windows(windowsEdition());
+  waitForMainMenu(windows);
+  windows.sendText("5");
+  ASSERT_TRUE(windows.waitForText("INPUT NAME OF CHARACTER"));
+  windows.sendText("SIR ROBIN");
+  ASSERT_TRUE(windows.waitForText("? SIR ROBIN"));
+  windows.sendKey("C-c");
+  ASSERT_TRUE(windows.waitForText(hitAnyKeyLine)) << windows.screen().text();
+  EXPECT_EQ(windows.screen().rowText(2), "? SIR ROBIN*Break*");
+  EXPECT_EQ(keyUntilExit(windows), 130);
+  EXPECT_EQ(windows.terminalSettingsAfter(), windows.terminalSettingsBefore());
+}
+
+// The console is handed back as it was found: the terminal's settings, the
+// cursor shown, the colours reset (the shell's next line in its own).
+void expectConsoleRestored(TmuxTerminal& windows) {
+  EXPECT_EQ(windows.terminalSettingsAfter(), windows.terminalSettingsBefore());
+  EXPECT_TRUE(windows.screen().cursorVisible);
+}
+
+TEST(WindowsEdition, QuitGivesTheConsoleBack) {
+  TmuxTerminal windows(windowsEdition());
+  waitForMainMenu(windows);
+  windows.sendText("8");
+  ASSERT_TRUE(windows.waitForText("PROGRAM TERMINATED"));
+  EXPECT_EQ(keyUntilExit(windows), 0);
+  expectConsoleRestored(windows);
+}
+
+// Each failure of the file table that wine can bring about, reported as
+// the terminal edition reports it, and the console given back after it.
+struct FileFailure {
+  const char* what;
+  std::function<void(const std::string& directory)> prepare;
+  std::string keys;  // from the main menu
+  std::string message;
+};
+
+class FileFailures : public testing::TestWithParam<FileFailure> {};
+
+TEST_P(FileFailures, AreReportedAsTheTerminalEditionReportsThem) {
+  const FileFailure& failure = GetParam();
+  TemporaryDirectory directory;
+  failure.prepare(directory.path());
+  TmuxTerminal windows(windowsEdition(directory.path()));
+  waitForMainMenu(windows);
+  windows.sendText(failure.keys);
+  ASSERT_TRUE(windows.waitForText(failure.message + " in module QUARTOK")) << windows.screen().text();
+  ASSERT_TRUE(windows.waitForText(hitAnyKeyLine));
+  EXPECT_EQ(keyUntilExit(windows), 1);
+  expectConsoleRestored(windows);
+}
+
+void nothing(const std::string&) {}
+
+// Builds a named character and saves it: the main menu's keys.
+std::string saveAs(const std::string& name) { return "5" + name + "\r\r71"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderWine, FileFailures,
+    testing::Values(
+        FileFailure{"a missing file", nothing, "72NOBODY\r", "File not found"},
+        FileFailure{"a missing directory", nothing, "72NO\\X\r", "Path not found"},
+        FileFailure{"a drive that is not there", nothing, "72Q:NOBODY\r", "Device unavailable"},
+        FileFailure{"a bad name", nothing, "72A.B.C\r", "Bad file name"},
+        FileFailure{"a directory of the file's name to load",
+                    [](const std::string& directory) { std::filesystem::create_directory(directory + "/TAVIN.PLR"); },
+                    "72TAVIN\r", "Path/File access error"},
+        FileFailure{"a directory of the file's name to save",
+                    [](const std::string& directory) { std::filesystem::create_directory(directory + "/TAVIN.PLR"); },
+                    saveAs("TAVIN"), "Path/File access error"},
+        FileFailure{"a save into a missing directory", nothing, saveAs("NO/X"), "Path not found"}),
+    [](const testing::TestParamInfo<FileFailure>& param) {
+      std::string name;
+      for (char c : std::string(param.param.what)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+      }
+      return name;
+    });
+
+// The console's size is read at the start (and again at Ctrl+L): too small
+// a console shows the notice and not the game. (wine reports no resize to
+// the program, so the resize itself is tested on the table's logic.)
+TEST(WindowsEdition, ASmallConsoleShowsTheNotice) {
+  TmuxOptions options = windowsEdition();
+  options.columns = 60;
+  options.rows = 20;
+  TmuxTerminal windows(options);
+  ASSERT_TRUE(windows.waitForText("QUARTOK needs 80 x 24; this terminal is 60", wineStart))
+      << windows.screen().text();
+  EXPECT_FALSE(windows.screen().cursorVisible);
+  windows.sendText("8");
+  EXPECT_EQ(keyUntilExit(windows), 0);
+  expectConsoleRestored(windows);
 }
 
 }  // namespace
