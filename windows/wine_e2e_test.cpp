@@ -110,7 +110,7 @@ TEST_F(BothEditions, TheTypicalRunReachesTheSameScreensAndSavesTheSameFile) { pl
 // asked for (--gtest_also_run_disabled_tests), e.g. on a later wine.
 TEST_F(BothEditions, DISABLED_TheTypicalRunShowsTheSameScreensCellForCell) { playTheTypicalRun(true); }
 
-TEST(WindowsEdition, LoadsAFileTheTerminalEditionSaved) {
+TEST(WindowsEdition, LoadsAFileTheTerminalEditionSavedAndSavesItOverTheOldOne) {
   TemporaryDirectory directory;
   writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
   TmuxTerminal windows(windowsEdition(directory.path()));
@@ -125,8 +125,12 @@ TEST(WindowsEdition, LoadsAFileTheTerminalEditionSaved) {
   for (std::size_t i = 0; i < tavinSheetRows.size(); ++i) {
     EXPECT_EQ(screen.rowText(static_cast<int>(i) + 1), tavinSheetRows[i]) << "row " << i + 1;
   }
-  windows.sendText("\r8x");
+  // Saved again over the old file: the same bytes, and no temporary file left.
+  windows.sendText("\r71");
+  ASSERT_TRUE(windows.waitForText("7) LOAD/SAVE CHARACTER"));
+  windows.sendText("8x");
   EXPECT_EQ(windows.waitForExit(), 0);
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"});
   EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PLR"), tavinFile());
 }
 
@@ -234,6 +238,31 @@ TEST(WindowsEdition, ASmallConsoleShowsTheNotice) {
   windows.sendText("8");
   EXPECT_EQ(keyUntilExit(windows), 0);
   expectConsoleRestored(windows);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
+  TemporaryDirectory directory;
+  TemporaryDirectory errors;
+  TmuxOptions options = windowsEdition(directory.path());
+  options.standardError = errors.path() + "/stderr";
+  TmuxTerminal windows(options);
+  ASSERT_TRUE(windows.waitForText("WHICH:", wineStart)) << windows.screen().text();
+  windows.sendText("12A");
+  ASSERT_TRUE(windows.waitForText("7) LOAD/SAVE CHARACTER"));
+  windows.sendText("72NOBODY\r");
+  ASSERT_TRUE(windows.waitForText("File not found in module QUARTOK"));
+  EXPECT_EQ(keyUntilExit(windows), 1);
+  EXPECT_EQ(readBytes(errors.path() + "/stderr"),
+            "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n");
+  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"RECOVER.PLR"});
+  const std::string kept = readBytes(directory.path() + "/RECOVER.PLR");
+  std::size_t lines = 0;
+  for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 15u) << kept;
 }
 
 }  // namespace
