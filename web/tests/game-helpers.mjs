@@ -52,6 +52,23 @@ export function storedFile(page, name) {
   }), name);
 }
 
+// The names of the files IndexedDB holds, sorted.
+export function storedNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/quartok');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result.map((key) => key.replace(/^\/quartok\//, '')).filter((name) => name !== '/quartok').sort());
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
 export async function upload(page, name, bytes) {
   await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
 }
