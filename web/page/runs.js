@@ -14,7 +14,7 @@ import {
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
-import { forgetStorage, mountStorage } from './storage.js';
+import { forgetStorage, mountStorage, readStorage } from './storage.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
@@ -69,18 +69,21 @@ document.addEventListener('paste', (event) => {
 });
 
 // The program starts only while this tab holds the lock, and with its
-// font; the saved files are read meanwhile, and its first key waits for
-// them.
+// font. The saved files are read only once the lock is held, since until
+// then another tab may change them; the first key waits for them.
 function prepareRun(module) {
+  mountStorage(module.FS);
   module.addRunDependency('lock');
-  theLock().then(() => module.removeRunDependency('lock'));
+  theLock().then(() => {
+    readStorage(() => {
+      wakeForKey();
+      refreshFiles();
+    });
+    module.removeRunDependency('lock');
+  });
   // The first frame is drawn with the font.
   module.addRunDependency('font');
   theFont().then(() => module.removeRunDependency('font'));
-  mountStorage(module.FS, () => {
-    wakeForKey();
-    refreshFiles();
-  });
 }
 
 // The compiled program, kept for every run. The page's head starts the
@@ -106,8 +109,8 @@ export function startRun() {
   say('');
   const options = {
     page: pageSide,
-    // Storage is read while the program is instantiated; the program
-    // starts once both are done.
+    // The lock is asked for and the storage read while the program is
+    // instantiated.
     preInit: [() => prepareRun(options)],
     instantiateWasm(imports, receive) {
       compileProgram()

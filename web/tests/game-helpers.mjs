@@ -2,7 +2,7 @@
 // browser's storage read directly, and the files bar and the save-and-load
 // menu driven as a player does.
 import { readFileSync } from 'node:fs';
-import { step } from './harness.mjs';
+import { step, type, waitForText } from './harness.mjs';
 
 // TAVIN, the example character file.
 export const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
@@ -80,15 +80,24 @@ export async function statusSays(page, pattern) {
   return page.locator('#status').innerText();
 }
 
+// The load and the save end with the main menu drawn again (its first row;
+// the save menu's "RETURN TO MAIN MENU" does not count): the file has been
+// read, or written to the browser's storage, by then.
+function backAtMainMenu(page) {
+  return waitForText(page, 1, 'MAIN MENU');
+}
+
 export async function loadCharacter(page, name) {
   await step(page, '7', '1) SAVE CHARACTER');
   await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
-  await step(page, `${name}\r`, 'MAIN MENU');
+  await type(page, `${name}\r`);
+  await backAtMainMenu(page);
 }
 
 export async function saveCharacter(page) {
   await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '1', 'MAIN MENU');
+  await type(page, '1');
+  await backAtMainMenu(page);
 }
 
 // TAVIN uploaded through the bar and loaded.

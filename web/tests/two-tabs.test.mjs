@@ -3,15 +3,22 @@
 // that waited for the other sees every file the other kept.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, siteAndBrowser, step, waitForScreenToShow } from './harness.mjs';
+import {
+  openGame, siteAndBrowser, step, type, waitForScreenToShow,
+} from './harness.mjs';
 import {
   loadCharacter, newGameContext, saveCharacter, statusSays, storedFile, storedNames, tavinBytes, upload,
 } from './game-helpers.mjs';
 
 const shared = siteAndBrowser();
 
-// A character of that name saved as a new file (NAME.PLR).
+// A character of that name saved as a new file (NAME.PLR). A run's
+// character keeps the name it was first given, so this starts a new run.
 async function saveNew(page, name) {
+  await step(page, '8', 'PROGRAM TERMINATED');
+  await type(page, 'x');
+  await page.waitForFunction(() => document.body.dataset.run === 'ended');
+  await step(page, 'x', 'MAIN MENU');
   await step(page, '5', 'INPUT NAME OF CHARACTER');
   await step(page, `${name}\r`, 'THIS IS YOUR CHARARTER');
   await step(page, '\r', 'MAIN MENU');
@@ -30,8 +37,17 @@ async function act(page, action) {
   else await uploadTavinAs(page, name);
 }
 
+// Loads NAME.PLR and shows its sheet, which names `character`; a file the
+// tab cannot find ends the run instead.
+async function loadAndShow(page, name, character) {
+  await loadCharacter(page, name);
+  await step(page, '5', 'THIS IS YOUR CHARARTER');
+  await waitForScreenToShow(page, character);
+  await step(page, '\r', 'MAIN MENU');
+}
+
 async function barLists(page) {
-  return (await page.locator('#files').innerText()).split('\n').filter((name) => name.endsWith('.PLR')).sort();
+  return (await page.locator('#files button').allTextContents()).sort();
 }
 
 // A second tab in the same browser that waits for the first one's lock.
@@ -60,7 +76,7 @@ describe('a tab that waited for another', () => {
       await waitForScreenToShow(b, 'MAIN MENU');
       await b.locator('#files').getByText('ALPHA.PLR').waitFor();
       assert.deepEqual(await barLists(b), ['ALPHA.PLR', 'ONE.PLR', 'ZERO.PLR']);
-      await loadCharacter(b, 'ONE');
+      await loadAndShow(b, 'ONE', 'TAVIN');
       for (const action of second) await act(b, action);
       assert.deepEqual(await storedNames(b), ['ALPHA.PLR', 'BETA.PLR', 'ONE.PLR', 'TWO.PLR', 'ZERO.PLR']);
       assert.deepEqual(Buffer.from(await storedFile(b, 'ONE.PLR')), tavinBytes);
@@ -68,18 +84,22 @@ describe('a tab that waited for another', () => {
     });
   }
 
-  test('loads a file the other tab saved just before it was closed, after a reload', async () => {
+  // With the clock standing still every file has the same time stamp, so
+  // only the files' bytes tell which changed.
+  test('keeps a file the other tab saved just before it was closed, through its own save and a reload', async () => {
     const context = await newGameContext(shared.browser);
     const a = await openGame(context, shared.site.url);
     const b = await waitingTab(context, shared.site.url);
     await saveNew(a, 'ALPHA');
     await a.close();
     await waitForScreenToShow(b, 'MAIN MENU');
-    await loadCharacter(b, 'ALPHA');
+    await loadAndShow(b, 'ALPHA', 'ALPHA');
+    await saveNew(b, 'BETA');
     await b.reload();
     await waitForScreenToShow(b, 'MAIN MENU');
-    assert.deepEqual(await barLists(b), ['ALPHA.PLR']);
-    await loadCharacter(b, 'ALPHA');
+    await b.locator('#files').getByText('BETA.PLR').waitFor();
+    assert.deepEqual(await barLists(b), ['ALPHA.PLR', 'BETA.PLR']);
+    await loadAndShow(b, 'ALPHA', 'ALPHA');
     await context.close();
   });
 });
