@@ -15,8 +15,8 @@ const databaseName = storageDirectory;
 const databaseVersion = 21;
 const storeName = 'FILE_DATA';
 
-// The running instance's FS, and what this tab knows the storage to hold
-// for it: name -> { contents, mode }, as read or last written.
+// The running instance's FS (`fs`) and what this tab knows the storage to
+// hold (`known`: name -> { contents, mode }, as read or last written).
 let storage = null;
 // The program reads no key (and so reaches no file) before the saved files
 // have been read from the browser's storage.
@@ -40,7 +40,7 @@ export function savedFiles() {
 }
 
 export function savedFile(name) {
-  return storage.fs.readFile(`${storageDirectory}/${name}`);
+  return storage.fs.readFile(pathOf(name));
 }
 
 function database() {
@@ -70,7 +70,8 @@ function database() {
   return openDatabase;
 }
 
-function keyOf(name) {
+// A file's path in the run's directory, which is also its key in the storage.
+function pathOf(name) {
   return `${storageDirectory}/${name}`;
 }
 
@@ -116,8 +117,8 @@ export function readStorage(read) {
   queued(async () => {
     try {
       for (const [name, record] of await readStoredFiles(current.fs)) {
-        const path = keyOf(name);
-        current.fs.writeFile(path, record.contents);
+        const path = pathOf(name);
+        current.fs.writeFile(path, new Uint8Array(record.contents));
         current.fs.chmod(path, record.mode);
         if (record.timestamp instanceof Date) current.fs.utime(path, record.timestamp.getTime(), record.timestamp.getTime());
         current.known.set(name, { contents: current.fs.readFile(path), mode: current.fs.lstat(path).mode });
@@ -140,7 +141,8 @@ function sameBytes(a, b) {
 function filesInDirectory(fs) {
   const files = new Map();
   for (const name of fs.readdir(storageDirectory)) {
-    const path = keyOf(name);
+    if (name === '.' || name === '..') continue;
+    const path = pathOf(name);
     const stat = fs.lstat(path);
     if (fs.isFile(stat.mode)) files.set(name, { contents: fs.readFile(path), mode: stat.mode, timestamp: stat.mtime });
   }
@@ -161,8 +163,8 @@ async function writeChanges(current) {
   const db = await database();
   const transaction = db.transaction(storeName, 'readwrite', { durability: 'strict' });
   const store = transaction.objectStore(storeName);
-  for (const [name, file] of changed) store.put(file, keyOf(name));
-  for (const name of removed) store.delete(keyOf(name));
+  for (const [name, file] of changed) store.put(file, pathOf(name));
+  for (const name of removed) store.delete(pathOf(name));
   await transactionDone(transaction);
   for (const [name, file] of changed) current.known.set(name, { contents: file.contents, mode: file.mode });
   for (const name of removed) current.known.delete(name);
@@ -174,7 +176,7 @@ function writeStorage(current) {
 
 // Writes a file into the current directory and then to the storage.
 export function storeFile(name, bytes) {
-  storage.fs.writeFile(keyOf(name), bytes);
+  storage.fs.writeFile(pathOf(name), bytes);
   return writeStorage(storage);
 }
 
