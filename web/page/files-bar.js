@@ -89,6 +89,12 @@ async function storeUpload(file) {
 upload.addEventListener('change', () => {
   const [file] = upload.files;
   upload.value = '';
-  if (file && storageIsRead()) storeUpload(file);
+  if (file && storageIsRead()) {
+    storeUpload(file);
+  } else if (file) {
+    // Before the tab holds the lock the saved files are not read, and
+    // another tab may be changing them.
+    say(`${file.name} was not stored: QUARTOK has not started in this tab yet; upload it again once it has.`);
+  }
   canvas.focus();
 });

@@ -86,10 +86,12 @@ describe('a tab that waited for another', () => {
 
   // With the clock standing still every file has the same time stamp, so
   // only the files' bytes tell which changed.
-  test('keeps a file the other tab saved just before it was closed, through its own save and a reload', async () => {
+  test('keeps a file the other tab saved just before it was closed, through its own save and a reload, and refuses an upload before it starts', async () => {
     const context = await newGameContext(shared.browser);
     const a = await openGame(context, shared.site.url);
     const b = await waitingTab(context, shared.site.url);
+    await upload(b, 'EARLY.PLR', tavinBytes);
+    await statusSays(b, /EARLY\.PLR was not stored: QUARTOK has not started in this tab yet/);
     await saveNew(a, 'ALPHA');
     await a.close();
     await waitForScreenToShow(b, 'MAIN MENU');
@@ -99,6 +101,7 @@ describe('a tab that waited for another', () => {
     await waitForScreenToShow(b, 'MAIN MENU');
     await b.locator('#files').getByText('BETA.PLR').waitFor();
     assert.deepEqual(await barLists(b), ['ALPHA.PLR', 'BETA.PLR']);
+    assert.deepEqual(await storedNames(b), ['ALPHA.PLR', 'BETA.PLR']);
     await loadAndShow(b, 'ALPHA', 'ALPHA');
     await context.close();
   });
