@@ -316,8 +316,6 @@ Step nextStep(std::string_view held, bool timedOut, const std::optional<TypedByt
 
 }  // namespace
 
-KeyText keyOutsideCp437() { return KeyText{'\0', '\xff'}; }
-
 KeyDecoder::KeyDecoder(const std::optional<TypedByteCodes>& eightBitCodes) : eightBitCodes_(eightBitCodes) {}
 
 void KeyDecoder::feed(std::string_view bytes) {
