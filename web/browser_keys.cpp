@@ -1,4 +1,4 @@
-#include "platform/browser_keys.h"
+#include "web/browser_keys.h"
 
 #include <array>
 #include <cstddef>
