@@ -97,7 +97,7 @@ struct Decision {
 };
 
 Decision taken(KeyTexts texts) { return {std::move(texts)}; }
-constexpr Decision leftToTheBrowser{};
+const Decision leftToTheBrowser{};
 
 // Keys with a name that give the same texts whatever the layout; nothing
 // for other keys.

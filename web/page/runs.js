@@ -6,11 +6,11 @@ import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
   discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
 } from './key-queue.js';
-import { keyTextsOf, keyTextsOfPastedText } from './keys.js';
 import { theLock } from './lock.js';
 import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
 } from './print-job.js';
+import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
@@ -19,7 +19,8 @@ import { forgetStorage, mountStorage, readStorage } from './storage.js';
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
 
-// The program's side of the page, as Module.page.
+// The program's side of the page, as Module.page: the calls of
+// web/page_contract.h, no more and no fewer.
 const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
@@ -120,6 +121,7 @@ export function startRun() {
       return {};
     },
     onRuntimeInitialized() {
+      useProgram(options);
       runState = 'running';
       document.body.dataset.run = 'running';
     },

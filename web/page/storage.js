@@ -182,7 +182,14 @@ export function storeFile(name, bytes) {
 
 // Mounts the run's directory, empty until `readStorage`, as the program's
 // current directory. The program's fsync there writes to the storage and
-// returns once that is done.
+// returns once that is done, so a save is durable when it returns: the save
+// syncs the file and its folder, and under Asyncify emscripten's fsync calls
+// the mount's syncfs below and waits for it. The browser tests prove it by
+// reading IndexedDB right after a save, with nothing else writing it ("saving
+// and loading: a saved character is loaded again after a reload of the page"
+// in tests/files.test.mjs), and by closing a tab the moment its save returns
+// ("a tab that waited for another: sees and keeps what the first kept" in
+// tests/two-tabs.test.mjs).
 export function mountStorage(fs) {
   const run = { fs, known: new Map() };
   const memory = fs.filesystems.MEMFS;
