@@ -42,13 +42,14 @@ struct PlacedKey {
 constexpr std::array<PlacedKey, 5> punctuationKeys = {{
     {"Minus", '-'}, {"Equal", '='}, {"BracketLeft", '['}, {"Backslash", '\\'}, {"BracketRight", ']'}}};
 
+// AltGr types a character of the layout, so it counts as no modifier.
 KeyModifier modifierOf(const BrowserKeyPress& press) {
   if (press.altGraph) return KeyModifier::none;
-  const int held = int{press.shift} + int{press.ctrl} + int{press.alt};
-  if (held == 0) return KeyModifier::none;
-  if (held > 1) return KeyModifier::other;
-  if (press.shift) return KeyModifier::shift;
-  return press.ctrl ? KeyModifier::ctrl : KeyModifier::alt;
+  if (!press.shift && !press.ctrl && !press.alt) return KeyModifier::none;
+  if (press.shift && !press.ctrl && !press.alt) return KeyModifier::shift;
+  if (press.ctrl && !press.shift && !press.alt) return KeyModifier::ctrl;
+  if (press.alt && !press.shift && !press.ctrl) return KeyModifier::alt;
+  return KeyModifier::other;
 }
 
 // F1 to F12 as 1 to 12, or 0.

@@ -14,7 +14,8 @@
 //   wake the program from inside such a call.
 // - The screen's size is platform/screen.h's; the page takes it from the
 //   generated screen-size.js (web/tools/page_tables.cpp), and its table of
-//   code page 437 from the generated cp437.js, so neither is written twice.
+//   code page 437 from the generated cp437-table.js, so neither is written
+//   twice.
 #pragma once
 
 #include <string_view>

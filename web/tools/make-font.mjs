@@ -58,7 +58,7 @@ function parse(font) {
     if (!(flags & 1)) throw new Error('the font has no Unicode table');
     const glyphs = font.subarray(headerSize, headerSize + count * bytesPerGlyph);
     const map = new Map();
-    let at = headerSize + count * bytesPerGlyph;
+    const at = headerSize + count * bytesPerGlyph;
     const text = font.subarray(at);
     let glyph = 0;
     let inSequence = false;
