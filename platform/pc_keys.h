@@ -1,16 +1,21 @@
 // The keys of a PC keyboard as key texts: the scan codes of the function,
 // cursor and editing keys, and the forms a PC gives for them with Shift,
-// Ctrl or Alt. Every platform's keyboard (a terminal's bytes, a browser's
-// key events) is turned into key texts through these.
+// Ctrl or Alt. Every platform's keyboard (a terminal's bytes in
+// terminal/key_decoder.cpp, a browser's key events in web/browser_keys.cpp)
+// is turned into key texts through these, so a key's code is written once.
+// Pure functions over small tables; a platform first works out which key
+// was pressed and which one modifier was held, then asks here.
 #pragma once
 
 #include <optional>
 
 #include "platform/key_text.h"
 
-// The one modifier held with a key; `other` for two or more together.
+// The one modifier held with a key; `other` for two or more together
+// (a PC gives no key for most of those).
 enum class KeyModifier { none, shift, alt, ctrl, other };
 
+// The cursor and editing keys (of the keypad and the cursor block alike).
 enum class EditingKey { home, up, pageUp, left, right, end, down, pageDown, insert, del };
 
 // F1 to F12 alone or with one modifier; Shift+Ctrl and the like give no key.
