@@ -20,9 +20,9 @@ if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
 fi
 
 # "deb" (and "test", which builds the package) adds what cpack needs to
-# work out the Debian package's dependencies.
+# work out the Debian package's dependencies (dpkg-shlibdeps, file).
 if [[ "${1:-}" == deb || "${1:-}" == test ]]; then
-  packages+=(dpkg-dev)
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

@@ -17,7 +17,7 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in dpkg-deb dpkg-shlibdeps tmux; do
+for tool in dpkg-deb dpkg-shlibdeps file tmux; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh test installs it)"; exit 1; }
 done
 
