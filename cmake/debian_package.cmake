@@ -19,6 +19,9 @@ to a small .PLR text file and loaded again.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_layout.cmake)
+# Where the install rules put the two files, for that script.
+set(CPACK_QUARTOK_PROGRAM ${CMAKE_INSTALL_BINDIR}/quartok)
+set(CPACK_QUARTOK_MANUAL_PAGE ${CMAKE_INSTALL_MANDIR}/man6/quartok.6)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
