@@ -7,15 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/terminal_charset.h"
-#include "platform/terminal_renderer.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_renderer.h"
 #include "testing/run_process.h"
 #include "testing/temporary_directory.h"
 
@@ -23,7 +26,9 @@ namespace {
 
 // Builds a locale "C.<charmap>" under `directory` for every charmap of the
 // system that localedef takes without a complaint (ASCII-compatible ones)
-// and that has one byte a character; gives the names built.
+// and that has one byte a character; gives the names built. The output
+// name holds a slash, so localedef writes a directory there and never the
+// system's locale archive; LOCPATH finds it.
 std::vector<std::string> buildEightBitLocales(const std::string& directory) {
   const std::string script =
       "cd \"$1\" || exit 1\n"
@@ -31,7 +36,7 @@ std::vector<std::string> buildEightBitLocales(const std::string& directory) {
       "  name=$(basename \"$map\" .gz)\n"
       "  zcat \"$map\" | grep -q '^<mb_cur_max> *[2-9]' && continue\n"
       "  echo \"$name\"\n"
-      "done | xargs -P 6 -I{} sh -c 'localedef -i C -f \"$1\" \"C.$1\" >/dev/null 2>&1 && echo \"$1\"' - {}\n";
+      "done | xargs -P 4 -I{} sh -c 'if localedef -i C -f \"$1\" \"./C.$1\" >/dev/null 2>&1; then echo \"$1\"; fi' - {}\n";
   ProcessOptions options;
   options.timeout = std::chrono::milliseconds(300000);
   ProcessRun run = runProcess({"sh", "-c", script, "build-locales", directory}, options);
@@ -42,13 +47,19 @@ std::vector<std::string> buildEightBitLocales(const std::string& directory) {
   return names;
 }
 
-// The charset of a locale that the program would read from LANG.
-TerminalCharset charsetOf(const std::string& directory, const std::string& locale) {
+// The charset of a locale that the program would read from LANG; nothing
+// when glibc cannot load the locale (a charmap it has no converter for),
+// since the program then knows no locale at all.
+std::optional<TerminalCharset> charsetOf(const std::string& directory, const std::string& locale) {
   setenv("LOCPATH", directory.c_str(), 1);
   setenv("LANG", ("C." + locale).c_str(), 1);
   unsetenv("LC_ALL");
   unsetenv("LC_CTYPE");
-  TerminalCharset charset = charsetOfLocale();
+  std::optional<TerminalCharset> charset;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    std::setlocale(LC_CTYPE, "C");
+    charset = charsetOfLocale();
+  }
   unsetenv("LOCPATH");
   unsetenv("LANG");
   return charset;
@@ -63,59 +74,113 @@ Screen everyCharacter() {
   return screen;
 }
 
-// The first byte that is neither a shown character nor part of a CSI
-// sequence (ESC, "[", parameter bytes, a final byte); nothing when none.
-std::optional<std::size_t> firstControlOutsideSequences(const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
+// What a terminal shows after a frame, one byte a cell, with the cursor
+// moves the renderer sends; `fault` tells the first byte it would take as
+// a command other than those (a C0 or C1 control, DEL, another escape).
+struct ShownTerminal {
+  std::vector<std::string> rows = std::vector<std::string>(screenRows, std::string(screenColumns, ' '));
+  std::string fault;
+};
+
+ShownTerminal shownAfter(const std::string& bytes) {
+  ShownTerminal shown;
+  int row = 1;
+  int column = 1;
+  auto fail = [&shown, &bytes](std::size_t at, const char* what) {
+    shown.fault = std::string(what) + " " + std::to_string(int{static_cast<unsigned char>(bytes[at])}) + " at " + std::to_string(at);
+  };
+  for (std::size_t at = 0; at < bytes.size() && shown.fault.empty(); ++at) {
     const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte == 0x1b) {
-      if (at + 1 >= bytes.size() || bytes[at + 1] != '[') return at;
-      at += 2;
-      while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) >= 0x20 &&
-             static_cast<unsigned char>(bytes[at]) <= 0x3f) {
-        ++at;
+    if (byte == '\r') {
+      column = 1;
+    } else if (byte == '\n') {
+      ++row;
+    } else if (byte == 0x1b) {
+      // CSI: parameters (digits, ";", "?", " ") and one final letter.
+      if (at + 1 >= bytes.size() || bytes[at + 1] != '[') {
+        fail(at, "escape not starting CSI");
+        break;
       }
-      if (at >= bytes.size() || static_cast<unsigned char>(bytes[at]) < 0x40 ||
-          static_cast<unsigned char>(bytes[at]) > 0x7e) {
-        return at;
+      std::size_t end = at + 2;
+      while (end < bytes.size() && std::string_view("0123456789;? ").find(bytes[end]) != std::string_view::npos) ++end;
+      if (end >= bytes.size()) {
+        fail(at, "unended CSI");
+        break;
       }
-      ++at;
-      continue;
+      const std::string parameters = bytes.substr(at + 2, end - at - 2);
+      const int first = parameters.empty() || !std::isdigit(static_cast<unsigned char>(parameters[0])) ? 0 : std::stoi(parameters);
+      switch (bytes[end]) {
+        case 'H': {
+          const std::size_t semicolon = parameters.find(';');
+          row = parameters.empty() ? 1 : first;
+          column = semicolon == std::string::npos ? 1 : std::stoi(parameters.substr(semicolon + 1));
+          break;
+        }
+        case 'C': column += std::max(first, 1); break;
+        case 'J':
+          if (first == 2) {
+            for (std::string& line : shown.rows) line.assign(screenColumns, ' ');
+          } else {
+            shown.rows[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1), std::string::npos,
+                                                                 static_cast<std::size_t>(screenColumns - column + 1), ' ');
+            for (int below = row; below < screenRows; ++below) shown.rows[static_cast<std::size_t>(below)].assign(screenColumns, ' ');
+          }
+          break;
+        case 'K':
+          shown.rows[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(column - 1), std::string::npos,
+                                                               static_cast<std::size_t>(screenColumns - column + 1), ' ');
+          break;
+        case 'm': case 'h': case 'l': case 'q': case 'r': break;  // colours, cursor, scroll region
+        default: fail(at, "unknown CSI"); break;
+      }
+      at = end;
+    } else if (byte < 0x20 || byte == 0x7f || (byte >= 0x80 && byte < 0xa0)) {
+      fail(at, "control byte");
+    } else if (row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns) {
+      shown.rows[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = static_cast<char>(byte);
+      ++column;
+    } else {
+      fail(at, "character off the screen");
     }
-    if (byte < 0x20 || byte == 0x7f || (byte >= 0x80 && byte <= 0x9f)) return at;
-    ++at;
   }
-  return std::nullopt;
+  return shown;
 }
 
-TEST(EightBitLocales, NoCharacterReachesTheTerminalAsAControlByte) {
+TEST(EightBitLocales, EveryCharacterShowsAndNoneReachesTheTerminalAsAControlByte) {
   TemporaryDirectory locales;
   const std::vector<std::string> names = buildEightBitLocales(locales.path());
-  // The sets the program is most often met with here must be among them.
-  for (const char* expected : {"KOI8-R", "KOI8-U", "CP1251", "ISO-8859-1", "ISO-8859-5", "ISO-8859-15"}) {
-    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected << " was not built";
-  }
   const Screen screen = everyCharacter();
+  std::vector<std::string> checked;
   for (const std::string& name : names) {
-    const TerminalCharset charset = charsetOf(locales.path(), name);
+    const std::optional<TerminalCharset> loaded = charsetOf(locales.path(), name);
+    if (!loaded) continue;
+    const TerminalCharset& charset = *loaded;
     if (!charset.typedCodes) {
-      // Plain ASCII is spoken as UTF-8, which it is a part of.
+      // Plain ASCII is spoken as UTF-8, of which it is a part.
       EXPECT_EQ(name, "ANSI_X3.4-1968") << "read as UTF-8";
       continue;
     }
-    for (int code = 0; code < 256; ++code) {
-      EXPECT_EQ(charset.glyphs[static_cast<std::size_t>(code)].size(), 1u) << name << ", code " << code;
-    }
+    checked.push_back(name);
     for (EraseColor erase : {EraseColor::currentBackground, EraseColor::terminalDefault}) {
       TerminalRenderer renderer(charset, erase);
       renderer.redrawAll({});
-      const std::string frame = renderer.frame(screen);
-      const std::optional<std::size_t> control = firstControlOutsideSequences(frame);
-      EXPECT_FALSE(control) << name << ": byte " << int{static_cast<unsigned char>(frame[control.value_or(0)])}
-                            << " at " << control.value_or(0);
+      const ShownTerminal shown = shownAfter(renderer.frame(screen));
+      EXPECT_EQ(shown.fault, "") << name;
+      // Each cell shows its glyph's byte; printable ASCII is sent as
+      // itself in every set.
+      for (int code = 0; code < 256 && shown.fault.empty(); ++code) {
+        const char cell = shown.rows[static_cast<std::size_t>(code / 64)][static_cast<std::size_t>(code % 64)];
+        const std::string expected =
+            code >= 0x20 && code < 0x7f ? std::string(1, static_cast<char>(code)) : charset.glyphs[static_cast<std::size_t>(code)];
+        EXPECT_EQ(std::string(1, cell), expected) << name << ", code " << code;
+      }
     }
   }
+  // The sets the program is most often met with must be among them.
+  for (const char* expected : {"KOI8-R", "KOI8-U", "CP1251", "ISO-8859-1", "ISO-8859-5", "ISO-8859-15"}) {
+    EXPECT_NE(std::find(checked.begin(), checked.end(), expected), checked.end()) << expected << " was not checked";
+  }
+  EXPECT_GT(checked.size(), 100u) << "8-bit sets checked";
 }
 
 }  // namespace
