@@ -4,7 +4,7 @@
 // makes the client library connect again at once, for ever). Each is a
 // socket served by this test; the print must end within the time the
 // README gives ("about 5 seconds") with "Device timeout", and leave no
-// connection open.
+// connection open; in the real program, with the report on the screen.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -16,10 +16,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "e2e/tmux_terminal.h"
+#include "shell/call_sites.h"
+#include "shell/fatal_error.h"
 #include "terminal/cups_print_spooler.h"
 #include "testing/temporary_directory.h"
 
@@ -182,5 +186,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, HostilePrintSpooler,
                                          HostileCase{"DeclaredLengthOf100GB", Answer::hugeLength},
                                          HostileCase{"OverLongHeaderLines", Answer::longHeaderLine}),
                          [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+// The same in the real program: 6) PRINT CHARACTER against an answer that
+// never ends shows the report in time, and a key ends the run.
+TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
+  TemporaryDirectory home;
+  HostileSpooler hostile(home / "cups.sock", Answer::endlessChunks);
+  ASSERT_TRUE(hostile.listening());
+  TmuxOptions options;
+  options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
+  TmuxTerminal program(options);
+  ASSERT_TRUE(program.waitForText("WHICH:"));
+  const auto start = std::chrono::steady_clock::now();
+  program.sendText("6");
+  // The screen is looked at every few milliseconds: a little room.
+  const std::string report = reportLine(FatalError::deviceTimeout, callSites::printerOpen);
+  ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, readmeTimeLimit + 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+    program.sendText("x");
+    status = program.waitForExit(500ms);
+  }
+  EXPECT_EQ(status, fatalExitStatus);
+}
 
 }  // namespace
