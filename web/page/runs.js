@@ -15,6 +15,10 @@ import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
 import { forgetStorage, mountStorage, readStorage } from './storage.js';
+import {
+  lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
+} from './text-entry.js';
+import { touchKeysShown, updateTouchKeys } from './touch-keys.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
@@ -25,7 +29,14 @@ const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
     refreshFilesSoon();
+    placeEntryField();
+    updateTouchKeys();
   },
+  // A line entry waits: a touch device gets its keyboard at once.
+  lineEntryBegins(kind) {
+    lineEntryBegins(kind, { focus: touchKeysShown() });
+  },
+  lineEntryEnds,
   takeKey,
   discardKeys,
   keyArrival,
@@ -35,6 +46,7 @@ const pageSide = {
   runEnded(status, notice) {
     runState = 'ended';
     forgetKeys();
+    if (entryWaiting()) lineEntryEnds();
     delete document.body.dataset.input;
     say(`${notice ? `${notice} ` : 'The run has ended. '}Press any key to start a new one.`);
     document.body.dataset.run = 'ended';
@@ -56,18 +68,29 @@ document.addEventListener('keydown', (event) => {
   const keys = keyTextsOf(event);
   if (keys === null) return;
   event.preventDefault();
-  if (runState === 'ended') {
-    startRun();
-    return;
-  }
-  if (runState === 'running') queueKeys(keys);
+  typeKeys(keys);
 });
 
 document.addEventListener('paste', (event) => {
   if (inBar(event.target) || runState !== 'running') return;
   event.preventDefault();
-  queueKeys(keyTextsOfPastedText(event.clipboardData.getData('text/plain')));
+  typeText(event.clipboardData.getData('text/plain'));
 });
+
+// Keys typed by any means (the keyboard, a tap, the page's keys): a key
+// after the end of a run starts the next one.
+export function typeKeys(keys) {
+  if (runState === 'ended') {
+    startRun();
+    return;
+  }
+  if (runState === 'running') queueKeys(keys);
+}
+
+// Text pasted, as typed keys.
+export function typeText(text) {
+  if (runState === 'running') queueKeys(keyTextsOfPastedText(text));
+}
 
 // The program starts only while this tab holds the lock, and with its
 // font. The saved files are read only once the lock is held, since until
