@@ -5,7 +5,7 @@
 // Return).
 import { canvas, screenRowText } from './screen.js';
 import { columns, rows } from './screen-size.js';
-import { entryWaiting, focusEntryField } from './text-entry.js';
+import { entryFieldFocused, entryWaiting, focusEntryField } from './text-entry.js';
 
 const mark = document.getElementById('touch-mark');
 const markMilliseconds = 250;
@@ -65,5 +65,10 @@ export function watchTaps() {
   canvas.addEventListener('pointerup', (event) => {
     if (event.pointerType !== 'touch' && event.pointerType !== 'pen') return;
     tapAt(event);
+  });
+  // The mouse press that follows a tap would move the focus to the
+  // screen, away from the line entry's field (closing the keyboard).
+  canvas.addEventListener('mousedown', (event) => {
+    if (entryFieldFocused()) event.preventDefault();
   });
 }
