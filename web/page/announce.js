@@ -14,13 +14,13 @@ function spoken(character) {
   return character === ' ' ? 'space' : character;
 }
 
-// One row that grew or shrank by a character at its end: the typing.
+// One row where one cell changed: a character typed or rubbed out.
 function typedChange(before, after) {
-  if (after.length > before.length && after.startsWith(before) && after.length - before.length <= 2) {
-    return [...after.slice(before.length)].map(spoken).join(' ');
-  }
-  if (before.length === after.length + 1 && before.startsWith(after)) return `${spoken(before.slice(-1))} deleted`;
-  return null;
+  const differing = [];
+  for (let i = 0; i < after.length && differing.length < 2; i++) if (before[i] !== after[i]) differing.push(i);
+  if (differing.length !== 1) return null;
+  const [at] = differing;
+  return after[at] === ' ' ? `${spoken(before[at])} deleted` : spoken(after[at]);
 }
 
 function speak(text) {
@@ -42,15 +42,30 @@ function announcePending() {
       return;
     }
   }
-  const text = changes.map((change) => change.after).filter((row) => row.trim() !== '').join('\n');
+  const text = changes.map((change) => change.after.trimEnd()).filter((row) => row !== '').join('\n');
   if (text) speak(text);
 }
 
-// `changes`: the rows of a frame whose text changed ({ row, before, after }).
-export function announceRowChanges(changes) {
+// `changes`: the rows of a frame whose text changed ({ row, before, after },
+// each row's 80 characters). `cursorMove`: where the cursor was and is;
+// a frame that changes no row but moves the cursor one column on is a
+// space typed at the end of a line.
+export function announceRowChanges(changes, cursorMove) {
+  if (changes.length === 1 && pendingRows.size === 0) {
+    const typed = typedChange(changes[0].before, changes[0].after);
+    if (typed !== null) {
+      speak(typed);
+      return;
+    }
+  }
   for (const { row, before, after } of changes) {
     const earlier = pendingRows.get(row);
     pendingRows.set(row, { before: earlier ? earlier.before : before, after });
+  }
+  if (changes.length === 0 && cursorMove && cursorMove.row === cursorMove.fromRow
+      && cursorMove.column === cursorMove.fromColumn + 1 && pendingRows.size === 0) {
+    speak('space');
+    return;
   }
   if (pendingRows.size > 0 && settleTimer === null) settleTimer = setTimeout(announcePending, settleMilliseconds);
 }

@@ -22,6 +22,13 @@ const pasteWaitMilliseconds = 100;
 
 let typePastedText = () => {};
 let pasteAwaited = false;
+// The key presses the page took for itself or left to the browser: the
+// game's key handler passes them by.
+const notForTheGame = new WeakSet();
+
+export function notTheGamesKey(event) {
+  return notForTheGame.has(event);
+}
 
 export function sendPastesTo(typeText) {
   typePastedText = typeText;
@@ -67,17 +74,17 @@ function onKeyDown(event) {
     const [first] = barControls();
     if (first) {
       event.preventDefault();
-      event.stopImmediatePropagation();
+      notForTheGame.add(event);
       first.focus();
     }
     return;
   }
   if (event.ctrlKey && !event.altKey && zoomKeys.has(event.code)) {
-    event.stopImmediatePropagation();  // not a key of the game; the browser zooms
+    notForTheGame.add(event);  // the browser zooms
     return;
   }
   if (isPasteKey(event) && entryWaiting()) {
-    event.stopImmediatePropagation();  // the browser pastes
+    notForTheGame.add(event);  // the browser pastes
     awaitPaste();
   }
 }

@@ -6,6 +6,7 @@ import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
   discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
 } from './key-queue.js';
+import { notTheGamesKey } from './keyboard-extras.js';
 import { theLock } from './lock.js';
 import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
@@ -64,7 +65,7 @@ function inBar(target) {
 }
 
 document.addEventListener('keydown', (event) => {
-  if (inBar(event.target)) return;
+  if (inBar(event.target) || notTheGamesKey(event)) return;
   const keys = keyTextsOf(event);
   if (keys === null) return;
   event.preventDefault();

@@ -50,6 +50,7 @@ let blinkVisible = true;
 let blinkTimer = null;
 let blinkingCells = [];
 const rowTexts = [];
+const rowCharacterTexts = [];
 let frameCount = 0;
 
 function drawCell(index) {
@@ -82,27 +83,31 @@ function showCells(first, last) {
     (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight);
 }
 
-function rowText(row) {
+// A row's 80 characters.
+function rowCharacters(row) {
   let text = '';
   for (let column = 0; column < columns; column++) {
     text += String.fromCodePoint(cp437Unicode[shown[(row * columns + column) * 2]]);
   }
-  return text.trimEnd();
+  return text;
 }
 
 // Only rows that changed are rewritten, so a screen reader announces the
 // change, not the whole screen.
-function updateScreenText(changedRows) {
+function updateScreenText(changedRows, cursorMove) {
   const changes = [];
   for (const row of changedRows) {
-    const text = rowText(row);
+    const characters = rowCharacters(row);
+    if (rowCharacterTexts[row] === characters) continue;
+    changes.push({ row, before: rowCharacterTexts[row] || ' '.repeat(columns), after: characters });
+    rowCharacterTexts[row] = characters;
+    const text = characters.trimEnd();
     if (rowTexts[row] !== text) {
-      changes.push({ row, before: rowTexts[row] || '', after: text });
       rowTexts[row] = text;
       screenText.children[row].textContent = text;
     }
   }
-  announceRowChanges(changes);
+  announceRowChanges(changes, cursorMove);
 }
 
 // The text of row `row` (1 to 25) as shown, trailing blanks dropped.
@@ -149,6 +154,7 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   };
   const oldCursor = (cursor.row - 1) * columns + (cursor.column - 1);
   const cursorMoved = cursor.row !== cursorRow || cursor.column !== cursorColumn || cursor.shape !== cursorShape;
+  const cursorMove = { fromRow: cursor.row, fromColumn: cursor.column, row: cursorRow, column: cursorColumn };
   cursor.row = cursorRow;
   cursor.column = cursorColumn;
   cursor.shape = cursorShape;
@@ -180,7 +186,7 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
     }
   }
   if (first >= 0) showCells(first, last);
-  updateScreenText(changedRows);
+  updateScreenText(changedRows, cursorMove);
   scheduleBlink();
   // The time to the first frame, for the figures.
   if (frameCount++ === 0) performance.mark('first-frame');
