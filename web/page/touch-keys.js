@@ -12,7 +12,7 @@ const pressedMilliseconds = 150;
 const fixedKeys = [
   { name: 'Enter', label: 'Enter', keys: [[13]] },
   { name: 'Backspace', label: '\u232b', keys: [[8]] },
-  { name: 'Escape', label: 'Esc', keys: [[27]] },
+  { name: 'Escape', label: 'Escape', keys: [[27]] },
   { name: 'A', label: 'A', keys: [[65]] },
 ];
 
