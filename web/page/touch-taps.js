@@ -30,9 +30,8 @@ function markRow(row) {
   markTimer = setTimeout(() => { mark.hidden = true; }, markMilliseconds);
 }
 
-// The key a tap on (row, column) types, or null. Exported for the tests
-// of the screens' wording.
-export function keyOfTap(row, column, rowText, anyKeyAsked, returnAsked) {
+// The key a tap on (row, column) of a row reading `rowText` types, or null.
+function keyOfTap(row, column, rowText, anyKeyAsked, returnAsked) {
   const menuLine = /^\s*([0-9A-Za-z])\)\s*\S/.exec(rowText);
   if (menuLine) return menuLine[1].charCodeAt(0);
   // "ENTER 'A' OR 'a' TO ACCEPT, ANY OTHER KEY TO REROLL": the part up to

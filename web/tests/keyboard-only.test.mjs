@@ -153,12 +153,14 @@ describe('a screen reader', () => {
     await step(page, '5', 'INPUT NAME OF CHARACTER');
     await page.waitForFunction(() => window.heard.length >= 1);
     await page.waitForTimeout(300);
-    for (const character of 'Bo b') {
-      await type(page, character);
-      await page.waitForFunction((count) => window.heard.length === count, (await page.evaluate(() => window.heard.length)) + 1).catch(() => {});
-    }
-    await page.keyboard.press('Backspace');
-    await page.waitForFunction(() => window.heard.length === 6).catch(() => {});
+    const heardAfter = async (press) => {
+      const count = await page.evaluate(() => window.heard.length);
+      await press();
+      await page.waitForFunction((n) => window.heard.length === n, count + 1);
+    };
+    for (const character of 'Bo b') await heardAfter(() => type(page, character));
+    await heardAfter(() => page.keyboard.press('Backspace'));
+    await page.waitForTimeout(300);  // nothing more comes
     assert.deepEqual(await page.evaluate(() => window.heard), ['INPUT NAME OF CHARACTER\n?', 'B', 'o', 'space', 'b', 'b deleted']);
     await context.close();
   });

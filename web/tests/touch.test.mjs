@@ -252,3 +252,54 @@ describe('the line entry on a touch device', () => {
     await context.close();
   });
 });
+
+describe('the keys and the files bar on a touch device', () => {
+  test('the row of keys hides on a hardware key and comes back on a touch', async () => {
+    const context = await deviceContext(shared.browser, 'tablet');
+    const page = await openGame(context, shared.site.url);
+    const keys = page.locator('#touch-keys');
+    assert.deepEqual(await keys.getByRole('button').evaluateAll((buttons) => buttons.map((b) => b.getAttribute('aria-label'))),
+      ['Enter', 'Backspace', 'Escape', 'A', '1', '2', '3', '4', '5', '6', '7', '8']);
+    await page.keyboard.press('1');
+    await waitForScreen(page, 'RANDOM GENERATE ATRIBUTES');
+    assert.equal(await keys.isHidden(), true);
+    await tapCell(page, 20, 40);  // no menu line there: nothing typed
+    assert.equal(await keys.isVisible(), true);
+    // The digits follow the menu on the screen.
+    assert.deepEqual(await keys.getByRole('button').evaluateAll((buttons) => buttons.slice(4).map((b) => b.textContent)),
+      ['1', '2']);
+    await context.close();
+  });
+
+  test('a saved file and the printed sheet go to the share sheet where the browser shares files', async () => {
+    const context = await deviceContext(shared.browser, 'phone');
+    await context.addInitScript(() => {
+      window.shared = [];
+      window.print = () => {};
+      navigator.canShare = (data) => Array.isArray(data.files);
+      navigator.share = async (data) => {
+        for (const file of data.files) window.shared.push({ name: file.name, text: await file.text() });
+      };
+    });
+    const page = await openGame(context, shared.site.url);
+    const hand = player(page);
+    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
+    await hand.typeOnDevice('Hero');
+    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
+    await hand.tapScreen('MAIN MENU');
+    await hand.tapLine('7)', '1) SAVE CHARACTER');
+    await hand.tapLine('1)', 'MAIN MENU');
+    await page.getByRole('button', { name: 'Share HERO.PLR', exact: true }).tap();
+    await page.waitForFunction(() => window.shared.length === 1);
+    const [file] = await page.evaluate(() => window.shared);
+    assert.equal(file.name, 'HERO.PLR');
+    assert.equal(file.text, Buffer.from(await storedFile(page, 'HERO.PLR')).toString('latin1'));
+    await hand.tapLine('6)', 'TO RETURN TO MAIN MENU, PRESS RETURN');
+    await page.getByRole('button', { name: 'Share the printed sheet', exact: true }).tap();
+    await page.waitForFunction(() => window.shared.length === 2);
+    const sheet = (await page.evaluate(() => window.shared))[1];
+    assert.equal(sheet.name, 'SHEET.TXT');
+    assert.match(sheet.text, /^Hero\r\n/);
+    await context.close();
+  });
+});
