@@ -3,7 +3,6 @@
 // downloaded by taps and the device keyboard's text input alone.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { writeFileSync } from 'node:fs';
 import { openGame, screenRows, siteAndBrowser, waitForScreenToShow } from './harness.mjs';
 import { storedFile } from './game-helpers.mjs';
 import {
