@@ -14,7 +14,6 @@ import { entryWaiting } from './text-entry.js';
 import { hideTouchKeys } from './touch-keys.js';
 
 const bar = document.getElementById('bar');
-const entryField = document.getElementById('entry');
 const zoomKeys = new Set(['Minus', 'Equal', 'Digit0', 'NumpadAdd', 'NumpadSubtract', 'Numpad0']);
 // How long the page waits for the browser's own paste before it reads the
 // clipboard itself.
@@ -61,7 +60,9 @@ function awaitPaste() {
 }
 
 function onKeyDown(event) {
-  if (event.isTrusted && event.target !== entryField && event.key !== 'Unidentified') hideTouchKeys();
+  // A device's own keyboard sends presses without a key's place (`code`)
+  // or without a key ("Unidentified"); a hardware keyboard sends both.
+  if (event.isTrusted && event.code && event.key !== 'Unidentified') hideTouchKeys();
   const inBar = event.target instanceof Element && bar.contains(event.target);
   if (inBar) {
     if ((onlyModifier(event, '') && event.key === 'Escape') || (onlyModifier(event, 'ctrl') && event.key === 'ArrowUp')) {
