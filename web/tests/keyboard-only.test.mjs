@@ -103,18 +103,25 @@ describe('keyboard alone', () => {
 });
 
 describe('paste keys in a line entry', () => {
+  // The browser's Paste (its menu) comes as a paste event alone.
+  const browsersPaste = (page) => page.evaluate(() => {
+    const clipboard = new DataTransfer();
+    clipboard.setData('text/plain', 'Tavin');
+    document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true }));
+  });
   const pastes = [
-    ['Ctrl+V', 'Control+KeyV'],
-    ['Shift+Insert', 'Shift+Insert'],
+    ['Ctrl+V', (page) => page.keyboard.press('Control+KeyV')],
+    ['Shift+Insert', (page) => page.keyboard.press('Shift+Insert')],
+    ['the browser\'s Paste', browsersPaste],
   ];
-  for (const [name, keys] of pastes) {
+  for (const [name, paste] of pastes) {
     test(`${name} types the clipboard's text, once`, async () => {
       const context = await newGameContext(shared.browser);
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
       const page = await openGame(context, shared.site.url);
       await page.evaluate(() => navigator.clipboard.writeText('Tavin'));
       await step(page, '5', 'INPUT NAME OF CHARACTER');
-      await page.keyboard.press(keys);
+      await paste(page);
       await waitForScreenToShow(page, '? Tavin');
       await page.waitForTimeout(300);  // time for a second paste, if one came
       assert.equal((await screenRows(page))[1], '? Tavin');
