@@ -22,7 +22,7 @@
 #include "terminal/back_color_erase.h"
 #include "terminal/key_decoder.h"
 #include "platform/local_clock.h"
-#include "posix/posix_file_system.h"
+#include "platform/emergency_steps.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/too_small_notice.h"
@@ -138,7 +138,7 @@ bool terminalIsDumb() {
 // SIGTERM, SIGHUP, SIGQUIT and SIGINT: the terminal is given back, then the
 // process ends with 128 + the signal number, as a killed process does.
 extern "C" void endOnSignal(int signalNumber) {
-  removeUnfinishedSave();
+  runEmergencySteps();  // e.g. a save's temporary file goes
   if (screenFd >= 0) {
     writeAll(screenFd, terminalFarewell.data(), terminalFarewell.size());
     writeAll(screenFd, "\r\n", 2);  // the shell's prompt starts on a line of its own
