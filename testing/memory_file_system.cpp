@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/posix_file_system.h"
+#include "posix/posix_file_system.h"
 
 namespace {
 
