@@ -1,8 +1,9 @@
 // The real program in terminals that are not the usual one: too small,
 // dumb, in an 8-bit locale, written over by another program; keys it cannot
-// hold; and standard streams closed before the start.
+// hold; standard streams closed before the start; and few descriptors.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -265,3 +266,53 @@ TEST(ClosedStandardStreams, InputClosedInATerminalEndsWithTheReport) {
 }
 
 }  // namespace
+
+// The program under a limit on open descriptors (`ulimit -n`), in a
+// terminal. The sanitizers' runtime needs descriptors of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
+TmuxOptions withDescriptorLimit(const TemporaryDirectory& scripts, int limit) {
+  const std::string script = scripts.path() + "/limited";
+  writeBytes(script, "#!/bin/sh\nulimit -n " + std::to_string(limit) + "\nexec '" + QUARTOK_BINARY + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  TmuxOptions options;
+  options.program = script;
+  return options;
+}
+
+// Standard input, output and error, the wake-up pipe and the terminal: with
+// one descriptor less the run ends before it touches the terminal.
+TEST(FewDescriptors, OneTooFewEndsAtOnceWithTheTerminalAsItWas) {
+  if (sanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
+  TemporaryDirectory scripts;
+  TmuxTerminal terminal(withDescriptorLimit(scripts, 5));
+  EXPECT_EQ(terminal.waitForExit(std::chrono::milliseconds(5000)), 1) << terminal.screen().text();
+  const TerminalScreen screen = terminal.screen();
+  EXPECT_EQ(screen.rowText(1), "quartok: Too many files");
+  for (int row = 2; row <= screen.rows; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+}
+
+// Just enough: a resize is noticed, and after a stop and continue from
+// outside the keys are answered again.
+TEST(FewDescriptors, JustEnoughNoticesResizesAndStops) {
+  if (sanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
+  TemporaryDirectory scripts;
+  TmuxTerminal terminal(withDescriptorLimit(scripts, 6));
+  ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
+  terminal.resize(60, 20);
+  ASSERT_TRUE(terminal.waitForText(smallNotice)) << terminal.screen().text();
+  terminal.resize(80, 25);
+  ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
+  terminal.sendSignal(SIGTSTP);
+  ASSERT_TRUE(terminal.waitForProgramState('T'));
+  terminal.sendSignal(SIGCONT);
+  // Raw mode is back once the screen is drawn again, with the cursor hidden.
+  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return !screen.cursorVisible; }));
+  terminal.sendText("3");
+  EXPECT_TRUE(terminal.waitForText("INPUT LEVEL")) << terminal.screen().text();
+}

@@ -182,10 +182,26 @@ void installSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
   for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) handle(signalNumber, endOnSignal);
   handle(SIGTSTP, stopOnSignal);
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    handle(SIGWINCH, noteWake);
-    handle(SIGCONT, noteWake);
-  }
+  handle(SIGWINCH, noteWake);
+  handle(SIGCONT, noteWake);
+}
+
+// Nothing of the terminal is changed yet: a plain message, and the end.
+[[noreturn]] void endBeforeTheTerminal(std::string_view why) {
+  writeAll(STDERR_FILENO, "quartok: ");
+  writeAll(STDERR_FILENO, why);
+  writeAll(STDERR_FILENO, "\n");
+  _exit(1);
+}
+
+// The descriptors the terminal needs, made before anything else takes
+// one: the wake-up pipe, then the screen terminal. Without them a resize
+// or a return from a stop would go unnoticed, so a run that cannot have
+// them ends at once, before the terminal is touched.
+void openTerminalDescriptors() {
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) endBeforeTheTerminal("Too many files");
+  screenFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (screenFd < 0 && (errno == EMFILE || errno == ENFILE)) endBeforeTheTerminal("Too many files");
 }
 
 // How the screen terminal erases, from TERM; looked up only when there is
@@ -394,7 +410,7 @@ class TerminalPlatform final : public Platform {
 
 std::unique_ptr<Platform> startTerminalPlatform() {
   openMissingStandardStreams();
-  screenFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  openTerminalDescriptors();
   const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
   if (screenFd >= 0 && terminalIsDumb()) {
     if (keysFromTerminal || isatty(STDOUT_FILENO) == 1) {
