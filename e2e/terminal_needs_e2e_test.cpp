@@ -1,10 +1,13 @@
 // The real program in terminals that are not the usual one: too small,
 // dumb, in an 8-bit locale, written over by another program; keys it cannot
-// hold; standard streams closed before the start; and few descriptors.
+// hold; standard streams closed before the start; few descriptors and
+// little memory.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -315,4 +318,61 @@ TEST(FewDescriptors, JustEnoughNoticesResizesAndStops) {
   ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return !screen.cursorVisible; }));
   terminal.sendText("3");
   EXPECT_TRUE(terminal.waitForText("INPUT LEVEL")) << terminal.screen().text();
+}
+
+// The program under an address-space limit (`ulimit -v`, in KB).
+TmuxOptions withMemoryLimit(const TemporaryDirectory& scripts, int kilobytes) {
+  const std::string script = scripts.path() + "/limited-" + std::to_string(kilobytes);
+  writeBytes(script, "#!/bin/sh\nulimit -v " + std::to_string(kilobytes) + "\nexec '" + QUARTOK_BINARY + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  TmuxOptions options;
+  options.program = script;
+  options.directory = scripts.path();
+  return options;
+}
+
+// Limits from too little for the loader up to enough for the menu, in
+// small steps: memory that runs out before the terminal is set up ends
+// with a plain message; once the menu is there, a load of a field larger
+// than the memory left ends through the report "Overflow". No run aborts,
+// and the terminal is always given back.
+TEST(MemoryLimit, MemoryRunningOutEndsPlainlyOrThroughTheReport) {
+  if (sanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime cannot run under an address-space limit";
+  TemporaryDirectory scripts;
+  writeBytes(scripts / "HUGE.PLR", std::string(4 << 20, 'A'));
+  // Coarse steps while the loader refuses, then back one and fine steps.
+  int kilobytes = 1024;
+  for (;; kilobytes += 256) {
+    ASSERT_LT(kilobytes, 65536) << "the loader never starts the program";
+    TmuxTerminal terminal(withMemoryLimit(scripts, kilobytes));
+    if (terminal.waitForExit(std::chrono::milliseconds(300)) != 127) break;
+  }
+  int plainEnds = 0;
+  int reports = 0;
+  int firstStarted = 0;
+  for (kilobytes -= 256; reports < 10; kilobytes += 10) {
+    SCOPED_TRACE(kilobytes);
+    TmuxTerminal terminal(withMemoryLimit(scripts, kilobytes));
+    if (std::optional<int> status = terminal.waitForExit(std::chrono::milliseconds(300))) {
+      if (*status == 127) continue;  // the dynamic loader's own refusal, before the program runs
+      if (firstStarted == 0) firstStarted = kilobytes;
+      EXPECT_EQ(*status, 1) << terminal.screen().text();
+      EXPECT_EQ(terminal.screen().rowText(1), "quartok: not enough memory to start") << terminal.screen().text();
+      EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+      ++plainEnds;
+      continue;
+    }
+    if (firstStarted == 0) firstStarted = kilobytes;
+    ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
+    terminal.sendText("72HUGE\r");
+    ASSERT_TRUE(terminal.waitForText("Hit any key to return to system")) << terminal.screen().text();
+    EXPECT_TRUE(terminal.waitForText("Overflow in module QUARTOK  at address 7000:0070")) << terminal.screen().text();
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    terminal.sendText("x");
+    EXPECT_EQ(terminal.waitForExit(), 1);
+    EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+    ++reports;
+  }
+  std::cout << "from " << firstStarted << " KB: " << plainEnds << " plain ends, then "
+            << reports << " reports\n";
 }

@@ -423,8 +423,11 @@ std::unique_ptr<Platform> startTerminalPlatform() {
     screenFd = -1;
   }
   installSignalHandlers();
+  // Made before the terminal is changed: memory that runs out here leaves
+  // it as it was.
+  auto terminal = std::make_unique<TerminalPlatform>(keysFromTerminal);
   const bool keysFromScreen = keysFromTerminal && screenFd >= 0 && inputIsControllingTerminal();
   if (screenFd >= 0) enterRawMode(screenFd, keysFromScreen);
   if (keysFromTerminal && !keysFromScreen) enterRawMode(STDIN_FILENO, true);
-  return std::make_unique<TerminalPlatform>(keysFromTerminal);
+  return terminal;
 }
