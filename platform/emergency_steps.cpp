@@ -1,6 +1,7 @@
 #include "platform/emergency_steps.h"
 
 #include <array>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ void addEmergencyStep(EmergencyStep step) {
   }
   // The step is in place before the count lets a handler see it.
   steps[static_cast<std::size_t>(stepCount)] = step;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   stepCount = stepCount + 1;
 }
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -189,6 +189,7 @@ void noteUnfinished(int handle, const std::string& path) {
   if (path.size() > PATH_MAX) return;
   path.copy(unfinishedPaths[handle], path.size());
   unfinishedPaths[handle][path.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is complete before a handler may read it
   unfinishedExists[handle] = 1;
 }
 
@@ -476,6 +477,7 @@ Failure PosixFileSystem::commitReplacement(FileReplacement& replacement) {
   if (save == nullptr || save->handle < 0) return FatalError::deviceIoError;
   switch (save->kind) {
     case SaveKind::inPlace: {
+      holdEndingSignals(*save);  // already held since the first write, if there was one
       if (Failure failure = finishInPlace(*save)) return failure;
       releaseEndingSignals(*save);
       endSave(replacement);

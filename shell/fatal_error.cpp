@@ -89,7 +89,7 @@ void reportFatalError(FatalError error, CallSite site) {
 namespace {
 
 // Enough for the report's strings and the frame that shows it.
-constexpr std::size_t reportReserveSize = 16 * 1024;
+constexpr std::size_t reportReserveSize = 16384;
 void* reportReserve = nullptr;
 
 // The new handler: memory has run out, so the run ends; the reserve goes
