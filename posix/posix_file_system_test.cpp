@@ -11,6 +11,7 @@
 
 #include "platform/emergency_steps.h"
 #include "posix/posix_file_system.h"
+#include "posix/system_errors.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_files.h"
 

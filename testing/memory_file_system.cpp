@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "posix/posix_file_system.h"
+#include "posix/system_errors.h"
 
 namespace {
 
