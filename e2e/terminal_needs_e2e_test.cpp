@@ -331,6 +331,10 @@ TmuxOptions withMemoryLimit(const TemporaryDirectory& scripts, int kilobytes) {
   return options;
 }
 
+bool showsReport(const TerminalScreen& screen) {
+  return screen.text().find("Hit any key to return to system") != std::string::npos;
+}
+
 // Limits from too little for the loader up to enough for the menu, in
 // small steps: memory that runs out before the terminal is set up ends
 // with a plain message; once the menu is there, a load of a field larger
@@ -351,9 +355,15 @@ TEST(MemoryLimit, MemoryRunningOutEndsPlainlyOrThroughTheReport) {
   int reports = 0;
   int firstStarted = 0;
   for (kilobytes -= 256; reports < 10; kilobytes += 10) {
+    ASSERT_LT(kilobytes, 65536) << "no limit lets the program reach its menu";
     SCOPED_TRACE(kilobytes);
     TmuxTerminal terminal(withMemoryLimit(scripts, kilobytes));
-    if (std::optional<int> status = terminal.waitForExit(std::chrono::milliseconds(300))) {
+    std::optional<int> status;
+    ASSERT_TRUE(terminal.waitUntil([&](const TerminalScreen& screen) {
+      status = terminal.waitForExit(std::chrono::milliseconds(0));
+      return status.has_value() || showsMainMenu(screen) || showsReport(screen);
+    })) << terminal.screen().text();
+    if (status) {
       if (*status == 127) continue;  // the dynamic loader's own refusal, before the program runs
       if (firstStarted == 0) firstStarted = kilobytes;
       EXPECT_EQ(*status, 1) << terminal.screen().text();
@@ -363,16 +373,19 @@ TEST(MemoryLimit, MemoryRunningOutEndsPlainlyOrThroughTheReport) {
       continue;
     }
     if (firstStarted == 0) firstStarted = kilobytes;
-    ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
-    terminal.sendText("72HUGE\r");
-    ASSERT_TRUE(terminal.waitForText("Hit any key to return to system")) << terminal.screen().text();
-    EXPECT_TRUE(terminal.waitForText("Overflow in module QUARTOK  at address 7000:0070")) << terminal.screen().text();
+    if (showsReport(terminal.screen())) {
+      // Memory ran out before the menu, once the terminal was set up.
+      EXPECT_TRUE(terminal.waitForText("Overflow in module QUARTOK  at address 1000:0030")) << terminal.screen().text();
+    } else {
+      terminal.sendText("72HUGE\r");
+      ASSERT_TRUE(terminal.waitUntil(showsReport)) << terminal.screen().text();
+      EXPECT_TRUE(terminal.waitForText("Overflow in module QUARTOK  at address 7000:0070")) << terminal.screen().text();
+    }
     ASSERT_TRUE(terminal.waitForKeyWait());
     terminal.sendText("x");
     EXPECT_EQ(terminal.waitForExit(), 1);
     EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
     ++reports;
   }
-  std::cout << "from " << firstStarted << " KB: " << plainEnds << " plain ends, then "
-            << reports << " reports\n";
+  std::cout << "from " << firstStarted << " KB: " << plainEnds << " plain ends, then " << reports << " reports\n";
 }
