@@ -1,5 +1,7 @@
 #include "shell/console.h"
 
+#include "platform/platform.h"
+
 Console console;
 
 namespace {
@@ -91,3 +93,5 @@ void printLine(std::string_view text) {
   printText(screen, text);
   screenLineEnd();
 }
+
+void presentScreen() { platform().present(console.screen); }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "shell/keys.h"
+#include "shell/console.h"
 
 namespace {
 // One step per thing that can be open: the character file and the printer,
@@ -46,3 +46,5 @@ void endRun(int status, void (*lastScreen)()) {
   platform().exitProgram(status);
   std::abort();  // exitProgram does not come back
 }
+
+void endProgram() { endRun(0); }

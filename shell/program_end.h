@@ -16,3 +16,7 @@ void setFailureStep(ClosingStep step);
 // Runs the closing steps, lets `lastScreen` (if any) show and wait, brings
 // the terminal up to date and ends the process with `status`.
 [[noreturn]] void endRun(int status, void (*lastScreen)() = nullptr);
+
+// The normal end of the run, through 8) QUIT: closes the printer and any
+// open file, restores the terminal and ends with exit status 0.
+[[noreturn]] void endProgram();
