@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "files/recovery.h"
+#include "main_menu/run_state.h"
 #include "terminal/cups_print_spooler.h"
 #include "posix/posix_file_system.h"
 #include "terminal/terminal_platform.h"
@@ -26,7 +27,7 @@ namespace {
 int main() {
   std::set_terminate(endBeforeTheTerminal);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
-  setPlatform(terminal.get());
+  resetRun({.platform = terminal.get()});
   std::set_terminate(reportUnexpectedEnd);
   keepMemoryForTheReport();
   setPrintSpooler(&cupsPrintSpooler());

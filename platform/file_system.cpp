@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/installed_services.h"
+
 namespace {
 
 class NoFileSystem final : public FileSystem {
@@ -20,10 +22,12 @@ class NoFileSystem final : public FileSystem {
 };
 
 NoFileSystem noFileSystem;
-FileSystem* currentFileSystem = &noFileSystem;
 
 }  // namespace
 
-FileSystem& fileSystem() { return *currentFileSystem; }
+FileSystem& fileSystem() {
+  if (installedServices.fileSystem == nullptr) return noFileSystem;
+  return *installedServices.fileSystem;
+}
 
-void setFileSystem(FileSystem* files) { currentFileSystem = files != nullptr ? files : &noFileSystem; }
+void setFileSystem(FileSystem* files) { installedServices.fileSystem = files; }

@@ -2,8 +2,6 @@
 
 #include "platform/platform.h"
 
-Console console;
-
 namespace {
 
 constexpr int scrollingRows = 24;
