@@ -226,30 +226,34 @@ void TerminalRenderer::eraseFrom(std::string& out, const Screen& screen, int row
   out += erase;
 }
 
-std::string TerminalRenderer::frame(const Screen& screen) {
-  std::string out;
-  if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
-  const bool erases = erase_ == EraseColor::currentBackground;
-  if (!shown_) {
-    // Hide the cursor, reset the colours to a black background, reset any
-    // scroll region another program left, and clear the whole terminal.
-    // Where the clear uses that background, the cleared cells match every
-    // black blank; elsewhere every cell is drawn.
-    out += "\x1b[?25l\x1b[0;40m\x1b[r\x1b[H\x1b[2J";
-    cursorVisible_ = false;
-    row_ = 1;
-    column_ = 1;
-    foreground_ = -1;
-    blink_ = 0;
-    background_ = 0;
-    if (erases) {
-      shown_.emplace();
-      for (auto& line : shown_->cells) line.fill(clearedCell);
-    }
+// Where the terminal's contents are not known: hides the cursor, resets
+// the colours to a black background, resets any scroll region another
+// program left, and clears the whole terminal. Where the clear uses that
+// background, the cleared cells match every black blank; elsewhere every
+// cell is drawn.
+void TerminalRenderer::clearTerminal(std::string& out) {
+  out += "\x1b[?25l\x1b[0;40m\x1b[r\x1b[H\x1b[2J";
+  cursorVisible_ = false;
+  row_ = 1;
+  column_ = 1;
+  foreground_ = -1;
+  blink_ = 0;
+  background_ = 0;
+  if (erase_ == EraseColor::currentBackground) {
+    shown_.emplace();
+    for (auto& line : shown_->cells) line.fill(clearedCell);
   }
-  const int rows = std::min(screenRows, size_.rows);
-  const int columns = std::min(screenColumns, size_.columns);
-  findChanges(screen, rows, columns);
+}
+
+void TerminalRenderer::FramePlan::add(FrameStep::Kind kind, int row, int from, int to) {
+  steps[count++] = {kind, row, from, to};
+}
+
+// Decides, from the changes found, which cells are drawn one by one and
+// where a blank run is erased instead (to the end of its row, or to the end
+// of the screen), in the order the frame writes them. Writes nothing.
+TerminalRenderer::FramePlan TerminalRenderer::planFrame(const Screen& screen, int rows, int columns) const {
+  FramePlan plan;
   auto firstChange = [this](int row) { return firstChange_[static_cast<std::size_t>(row)]; };
   auto lastChange = [this](int row) { return lastChange_[static_cast<std::size_t>(row)]; };
   // Changes on one row only (a typed character, most often) are drawn with
@@ -262,12 +266,10 @@ std::string TerminalRenderer::frame(const Screen& screen) {
     if (firstRow == 0) firstRow = row;
     lastRow = row;
   }
-  if (firstRow != lastRow && cursorVisible_) {
-    out += "\x1b[?25l";
-    cursorVisible_ = false;
-  }
+  plan.hidesCursor = firstRow != lastRow;
   // Each row's blank tail; and the row from whose tail on the screen is
   // blank to its end in one background, which erase-below can clear.
+  const bool erases = erase_ == EraseColor::currentBackground;
   std::array<int, screenRows + 1> tails{};
   for (int row = 1; row <= rows; ++row) tails[static_cast<std::size_t>(row)] = erases ? blankTailStart(screen, row, columns) : columns + 1;
   auto tail = [&tails](int row) { return tails[static_cast<std::size_t>(row)]; };
@@ -280,7 +282,7 @@ std::string TerminalRenderer::frame(const Screen& screen) {
     }
   }
   for (int row = 1; row <= rows; ++row) {
-    drawCells(out, screen, row, 1, tail(row) - 1);
+    if (firstChange(row) != 0) plan.add(FrameStep::Kind::draw, row, 1, tail(row) - 1);
     if (tail(row) > columns) continue;
     if (row == belowRow) {
       // Erase below where the changes in the blank end of the screen
@@ -302,7 +304,7 @@ std::string TerminalRenderer::frame(const Screen& screen) {
       }
       if (fromRow == 0) break;  // nothing below changed
       if (moreRows || toColumn - fromColumn + 1 > blanksWrittenAtMost) {
-        eraseFrom(out, screen, fromRow, fromColumn, "\x1b[J");
+        plan.add(FrameStep::Kind::eraseBelow, fromRow, fromColumn, columns);
         break;
       }
     }
@@ -315,9 +317,42 @@ std::string TerminalRenderer::frame(const Screen& screen) {
       to = column;
     }
     if (from == 0) continue;
-    if (to - from + 1 > blanksWrittenAtMost) eraseFrom(out, screen, row, from, "\x1b[K");
-    else drawCells(out, screen, row, from, to);
+    if (to - from + 1 > blanksWrittenAtMost) plan.add(FrameStep::Kind::eraseLine, row, from, columns);
+    else plan.add(FrameStep::Kind::draw, row, from, to);
   }
+  return plan;
+}
+
+// Writes the bytes of a plan.
+void TerminalRenderer::writeFrame(std::string& out, const Screen& screen, const FramePlan& plan) {
+  if (plan.hidesCursor && cursorVisible_) {
+    out += "\x1b[?25l";
+    cursorVisible_ = false;
+  }
+  for (std::size_t i = 0; i < plan.count; ++i) {
+    const FrameStep& step = plan.steps[i];
+    switch (step.kind) {
+      case FrameStep::Kind::draw:
+        drawCells(out, screen, step.row, step.from, step.to);
+        break;
+      case FrameStep::Kind::eraseLine:
+        eraseFrom(out, screen, step.row, step.from, "\x1b[K");
+        break;
+      case FrameStep::Kind::eraseBelow:
+        eraseFrom(out, screen, step.row, step.from, "\x1b[J");
+        break;
+    }
+  }
+}
+
+std::string TerminalRenderer::frame(const Screen& screen) {
+  std::string out;
+  if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
+  if (!shown_) clearTerminal(out);
+  const int rows = std::min(screenRows, size_.rows);
+  const int columns = std::min(screenColumns, size_.columns);
+  findChanges(screen, rows, columns);
+  writeFrame(out, screen, planFrame(screen, rows, columns));
   placeCursor(out, screen);
   shown_ = screen;
   return out;
