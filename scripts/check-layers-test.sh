@@ -37,6 +37,7 @@ a screen includes a system header | sheet/character_sheet_screen.cpp | #include 
 the program includes a test double | main/main.cpp | #include "testing/headless_platform.h" | main/main.cpp:* includes "testing/headless_platform.h"; quartok sees only:*
 a header named without its folder | shell/console.h | #include "number.h" | shell/console.h:* includes "number.h"; name headers by their folder ("folder/name.h")
 the core links a screen | CMakeLists.txt | target_link_libraries(quartok_core PUBLIC quartok_files) | quartok_core links quartok_files; it may link only: quartok_platform
+two modules of the core include each other | shell/fatal_error.cpp | #include "shell/keys.h" | modules include each other in a loop: shell/fatal_error shell/keys
 a folder of code in no layer | android/android_main.cpp | int main() {} | android/ holds code of no layer; add it to the README'"'"'s layer table
 '
 

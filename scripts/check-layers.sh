@@ -5,7 +5,8 @@
 # own folders and of the libraries below it (directly or through them). A
 # layer whose "Never" column names system headers includes none, and no
 # program code includes the test doubles of testing/. Every folder of
-# program code belongs to one layer.
+# program code belongs to one layer, and no two modules (a header and its
+# source) include each other, directly or around a loop.
 # usage: scripts/check-layers.sh [SOURCE_DIR]   (exits 1 on a broken rule)
 set -euo pipefail
 shopt -s nullglob
@@ -114,6 +115,7 @@ done < <(cmake_commands)
 
 # The #include lines of every source file in a target's folders. Tests
 # beside the code may also use the test doubles and GoogleTest.
+edges=()
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*(.*)$'
 for target in "${!folders[@]}"; do
   files=()
@@ -132,6 +134,7 @@ for target in "${!folders[@]}"; do
     case $header in
       \"*/*\")
         included=${header#\"}
+        [[ $test == no && ${included%.*} != "${file%.*}" ]] && edges+=("${file%.*} ${included%.*}")
         included=${included%%/*}
         [[ $included == testing && $test == yes ]] && continue
         contains "${sees[$target]}" "$included" ||
@@ -152,6 +155,12 @@ for target in "${!folders[@]}"; do
     esac
   done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include' "${files[@]}" 2>/dev/null || true)
 done
+
+# A module (a header and its source) that includes, directly or around a
+# loop, a module that includes it: each belongs below the other.
+if ((${#edges[@]} > 0)) && ! loops=$(printf '%s\n' "${edges[@]}" | tsort 2>&1 >/dev/null); then
+  refuse "modules include each other in a loop: $(grep -v 'input contains a loop' <<< "$loops" | sed 's/^tsort: //' | sort -u | xargs)"
+fi
 
 if ((failures > 0)); then
   echo "layers: $failures broken rule(s)" >&2

@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "shell/call_sites.h"
 #include "shell/console.h"
-#include "shell/keys.h"
 #include "shell/program_end.h"
 
 namespace {
