@@ -113,8 +113,12 @@ TEST(RunStateTest, ResetRunInstallsTheServicesAndTheFailureStepOfTheRun) {
 }
 
 // Writable globals of the shared layers that are not the run's state, each
-// with the reason it needs no reset.
+// with the reason it needs no reset. Constants built at the program's start
+// (a const std::string) sit in writable memory too and belong here.
 const std::set<std::string> notRunState = {
+    // Key texts of the PC keyboard: constants.
+    "shiftTabKey[abi:cxx11]",
+    "ctrlPrintScreenKey[abi:cxx11]",
     // The stand-ins used while no spooler or file system is installed:
     // objects without state.
     "(anonymous namespace)::noFileSystem",
@@ -183,7 +187,8 @@ TEST(RunStateTest, TheSharedLayersKeepNoWritableGlobalOutsideTheRunState) {
     } else {
       EXPECT_TRUE(notRunState.contains(global.name))
           << global.object << " defines the writable global " << global.name
-          << ": define it with the run's state (main_menu/run_state.cpp) and reset it in resetRun";
+          << ": define it with the run's state (main_menu/run_state.cpp) and reset it in resetRun"
+          << " (a constant built at start goes in notRunState)";
     }
   }
   EXPECT_EQ(defined, listed) << "every global of runGlobals is defined in main_menu/run_state.cpp";
