@@ -112,22 +112,28 @@ TEST(RunStateTest, ResetRunInstallsTheServicesAndTheFailureStepOfTheRun) {
   resetRun();
 }
 
-// Writable globals of the shared layers that are not the run's state, each
-// with the reason it needs no reset. Constants built at the program's start
-// (a const std::string) sit in writable memory too and belong here.
+// Writable globals of the shared layers that are not the run's state, by
+// name or as "object:name", each with the reason it needs no reset.
+// Constants built at the program's start (a const std::string) sit in
+// writable memory too and belong here.
 const std::set<std::string> notRunState = {
     // Key texts of the PC keyboard: constants.
     "shiftTabKey[abi:cxx11]",
     "ctrlPrintScreenKey[abi:cxx11]",
     // The stand-ins used while no spooler or file system is installed:
     // objects without state.
-    "(anonymous namespace)::noFileSystem",
-    "(anonymous namespace)::noPrintSpooler",
+    "file_system.cpp.o:(anonymous namespace)::noFileSystem",
+    "print_spooler.cpp.o:(anonymous namespace)::noPrintSpooler",
     // The screen's print rules, bound to the console; no state of their own.
-    "(anonymous namespace)::screen",
-    // Whether the process is already ending through an unexpected
-    // exception: the process's, not the run's.
-    "reportUnexpectedEnd()::entered",
+    "console.cpp.o:(anonymous namespace)::screen",
+    // The process's, not the run's: the steps a signal handler runs, which
+    // each service registers once when it is made; the memory kept for the
+    // report of memory that ran out; whether the process is already ending
+    // through an unexpected exception.
+    "emergency_steps.cpp.o:(anonymous namespace)::steps",
+    "emergency_steps.cpp.o:(anonymous namespace)::stepCount",
+    "fatal_error.cpp.o:(anonymous namespace)::reportReserve",
+    "fatal_error.cpp.o:reportUnexpectedEnd()::entered",
 };
 
 struct WritableGlobal {
@@ -185,7 +191,7 @@ TEST(RunStateTest, TheSharedLayersKeepNoWritableGlobalOutsideTheRunState) {
       EXPECT_TRUE(listed.contains(global.name))
           << global.name << " is part of the run's state: reset it in resetRun and add it to runGlobals";
     } else {
-      EXPECT_TRUE(notRunState.contains(global.name))
+      EXPECT_TRUE(notRunState.contains(global.name) || notRunState.contains(global.object + ":" + global.name))
           << global.object << " defines the writable global " << global.name
           << ": define it with the run's state (main_menu/run_state.cpp) and reset it in resetRun"
           << " (a constant built at start goes in notRunState)";
