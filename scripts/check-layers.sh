@@ -159,7 +159,8 @@ done
 # A module (a header and its source) that includes, directly or around a
 # loop, a module that includes it: each belongs below the other.
 if ((${#edges[@]} > 0)) && ! loops=$(printf '%s\n' "${edges[@]}" | tsort 2>&1 >/dev/null); then
-  refuse "modules include each other in a loop: $(grep -v 'input contains a loop' <<< "$loops" | sed 's/^tsort: //' | sort -u | xargs)"
+  # tsort names the modules of each loop it breaks; the first loop is told.
+  refuse "modules include each other in a loop: $(awk '/input contains a loop/ { if (n++) exit; next } { sub(/^tsort: /, ""); print }' <<< "$loops" | sort | xargs)"
 fi
 
 if ((failures > 0)); then
