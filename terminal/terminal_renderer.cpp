@@ -64,6 +64,43 @@ int blankTailStart(const Screen& screen, int row, int columns) {
 // written instead.
 constexpr int blanksWrittenAtMost = 3;
 
+// A column for each row, by row from 1.
+using RowColumns = std::array<int, screenRows + 1>;
+
+int at(const RowColumns& columns, int row) { return columns[static_cast<std::size_t>(row)]; }
+
+// Whether the rows with changes (a first changed column other than 0) are
+// more than one.
+bool changesSpanRows(const RowColumns& firstChange, int rows) {
+  int changedRows = 0;
+  for (int row = 1; row <= rows; ++row) {
+    if (at(firstChange, row) != 0) ++changedRows;
+  }
+  return changedRows > 1;
+}
+
+// Each row's blank tail (blankTailStart) where erasing gives the blanks
+// their colour; elsewhere none (columns + 1), so every blank is written.
+RowColumns blankTails(const Screen& screen, int rows, int columns, bool erases) {
+  RowColumns tails{};
+  for (int row = 1; row <= rows; ++row) {
+    tails[static_cast<std::size_t>(row)] = erases ? blankTailStart(screen, row, columns) : columns + 1;
+  }
+  return tails;
+}
+
+// The row from whose tail on the screen is blank to its end in one
+// background, which erase-below can clear; rows + 1 when there is none.
+int eraseBelowRow(const Screen& screen, const RowColumns& tails, int rows, int columns) {
+  if (at(tails, rows) > columns) return rows + 1;
+  int row = rows;
+  while (row > 1 && at(tails, row) == 1 && at(tails, row - 1) <= columns &&
+         looksSame(screen.at(row - 1, columns), screen.at(rows, columns))) {
+    --row;
+  }
+  return row;
+}
+
 }  // namespace
 
 void TerminalRenderer::redrawAll(TerminalSize size) {
@@ -254,33 +291,15 @@ void TerminalRenderer::FramePlan::add(FrameStep::Kind kind, int row, int from, i
 // of the screen), in the order the frame writes them. Writes nothing.
 TerminalRenderer::FramePlan TerminalRenderer::planFrame(const Screen& screen, int rows, int columns) const {
   FramePlan plan;
-  auto firstChange = [this](int row) { return firstChange_[static_cast<std::size_t>(row)]; };
-  auto lastChange = [this](int row) { return lastChange_[static_cast<std::size_t>(row)]; };
+  auto firstChange = [this](int row) { return at(firstChange_, row); };
+  auto lastChange = [this](int row) { return at(lastChange_, row); };
   // Changes on one row only (a typed character, most often) are drawn with
   // the cursor left on; anything larger hides it, so that it does not
   // flicker across the screen.
-  int firstRow = 0;
-  int lastRow = 0;
-  for (int row = 1; row <= rows; ++row) {
-    if (firstChange(row) == 0) continue;
-    if (firstRow == 0) firstRow = row;
-    lastRow = row;
-  }
-  plan.hidesCursor = firstRow != lastRow;
-  // Each row's blank tail; and the row from whose tail on the screen is
-  // blank to its end in one background, which erase-below can clear.
-  const bool erases = erase_ == EraseColor::currentBackground;
-  std::array<int, screenRows + 1> tails{};
-  for (int row = 1; row <= rows; ++row) tails[static_cast<std::size_t>(row)] = erases ? blankTailStart(screen, row, columns) : columns + 1;
-  auto tail = [&tails](int row) { return tails[static_cast<std::size_t>(row)]; };
-  int belowRow = rows + 1;
-  if (tail(rows) <= columns) {
-    belowRow = rows;
-    while (belowRow > 1 && tail(belowRow) == 1 && tail(belowRow - 1) <= columns &&
-           looksSame(screen.at(belowRow - 1, columns), screen.at(rows, columns))) {
-      --belowRow;
-    }
-  }
+  plan.hidesCursor = changesSpanRows(firstChange_, rows);
+  const RowColumns tails = blankTails(screen, rows, columns, erase_ == EraseColor::currentBackground);
+  auto tail = [&tails](int row) { return at(tails, row); };
+  const int belowRow = eraseBelowRow(screen, tails, rows, columns);
   for (int row = 1; row <= rows; ++row) {
     if (firstChange(row) != 0) plan.add(FrameStep::Kind::draw, row, 1, tail(row) - 1);
     if (tail(row) > columns) continue;
