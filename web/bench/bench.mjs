@@ -7,7 +7,6 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser, siteDir, startSite, waitForText } from '../tests/harness.mjs';
-import { serveSite } from '../tools/serve.mjs';
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -21,7 +20,7 @@ function pageSize() {
   let raw = 0;
   let gzip = 0;
   const rest = { raw: 0, gzip: 0 };
-  for (const name of readdirSync(siteDir).sort()) {
+  for (const name of readdirSync(siteDir).filter((file) => !/\.(gz|br)$/.test(file)).sort()) {
     const bytes = readFileSync(join(siteDir, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
     raw += bytes.length;
@@ -97,8 +96,8 @@ writeFileSync(join(emptyDir, 'index.html'), `<!doctype html><meta charset="utf-8
 <canvas id="c" width="640" height="400"></canvas>
 <script>const c = document.getElementById('c').getContext('2d'); c.fillRect(0, 0, 8, 16);
 performance.mark('first-frame');</script>`);
-const empty = await serveSite(emptyDir);
-const emptyUrl = `http://localhost:${empty.address().port}/`;
+const empty = await startSite(emptyDir);
+const emptyUrl = empty.url;
 const browser = await launchBrowser();
 try {
   console.log('| file | raw | gzip |\n|---|---|---|');
@@ -145,6 +144,6 @@ try {
 } finally {
   await browser.close();
   await site.close();
-  await new Promise((resolve) => empty.close(resolve));
+  await empty.close();
   rmSync(emptyDir, { recursive: true, force: true });
 }
