@@ -2,7 +2,7 @@
 // browser's storage read directly, and the files bar and the save-and-load
 // menu driven as a player does.
 import { readFileSync } from 'node:fs';
-import { step } from './harness.mjs';
+import { step, type, waitForText } from './harness.mjs';
 
 // TAVIN, the example character file.
 export const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
@@ -71,7 +71,10 @@ export async function loadCharacter(page, name) {
 
 export async function saveCharacter(page) {
   await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '1', 'MAIN MENU');
+  // The main menu's title, which comes once the save is done: the save
+  // menu itself shows "3) RETURN TO MAIN MENU".
+  await type(page, '1');
+  await waitForText(page, 1, 'MAIN MENU');
 }
 
 // TAVIN uploaded through the bar and loaded.
