@@ -23,7 +23,9 @@ const brotliSize = (bytes) => brotliCompressSync(bytes, {
 // The site's files (not their precompressed copies) in groups: raw, gzip
 // and brotli sizes.
 function pageSize() {
-  const groups = { 'program (wasm)': /\.wasm$/, 'generated script': /^quartok\.js$/, font: /^font\.bin$/ };
+  const groups = {
+    'program (wasm)': /\.wasm$/, font: /^font\.bin$/, 'page (HTML with emscripten\'s script and the page\'s inside)': /^index\.html$/,
+  };
   const rows = [];
   const all = [0, 0, 0];
   const rest = [0, 0, 0];
@@ -35,7 +37,7 @@ function pageSize() {
     else sizes.forEach((size, i) => { rest[i] += size; });
     sizes.forEach((size, i) => { all[i] += size; });
   }
-  rows.push(['page files (HTML, scripts, style, worker, manifest, icon, licence)', ...rest]);
+  rows.push(['other files (style, worker, manifest, icon, licence)', ...rest]);
   rows.push(['all', ...all]);
   return rows;
 }
@@ -166,12 +168,13 @@ try {
 
   // The floor on a phone's network: one round trip and the bytes that came
   // before the first frame at the emulated speed.
-  const phoneRounds = 5;
+  const phoneRounds = 7;
   for (const visit of ['first', 'returning']) {
     const figures = await firstFrames(browser, urls, visit, phoneRounds, { network: phoneNetwork });
     const floor = phoneNetwork.latency + (figures.bytes / phoneNetwork.downloadThroughput) * 1000;
-    console.log(`phone network (150 ms round trip, 1.6 Mbit/s), ${visit} visit: ${times(figures)};`
-      + ` ${kb(figures.bytes)} over the network, floor ${floor.toFixed(0)} ms (${(figures.game / floor).toFixed(2)}x),`
+    const floorText = visit === 'first'
+      ? `; ${kb(figures.bytes)} over the network before it, floor ${floor.toFixed(0)} ms (${(figures.game / floor).toFixed(2)}x)` : '';
+    console.log(`phone network (150 ms round trip, 1.6 Mbit/s), ${visit} visit: ${times(figures)}${floorText},`
       + ` ${phoneRounds} visits each`);
   }
 
