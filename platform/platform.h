@@ -1,7 +1,8 @@
 // The one interface between the program and the system it runs on: the
-// terminal (screen and keyboard), the clock, sleeping, the standard streams
-// and the end of the process. The terminal backend implements it for a real
-// terminal; the headless platform implements it for tests.
+// screen and keyboard, the clock, sleeping, the standard streams and the end
+// of the process. Each edition's backend implements it: the terminal's
+// (terminal/) for a real terminal, the browser's (web/) for the page, and
+// the headless platform (testing/) for tests.
 #pragma once
 
 #include <optional>

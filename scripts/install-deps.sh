@@ -19,6 +19,12 @@ if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
   fi
 fi
 
+# "deb" (and "test", which builds the package) adds what cpack needs to
+# work out the Debian package's dependencies (dpkg-shlibdeps, file).
+if [[ "${1:-}" == deb || "${1:-}" == test ]]; then
+  packages+=(dpkg-dev file)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

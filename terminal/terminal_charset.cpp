@@ -21,6 +21,12 @@ char standInFor(char32_t glyph) {
   return '?';
 }
 
+// Bytes a terminal shows as a character whatever the set puts there. The
+// others are controls to it: C0, DEL and C1 (0x9B starts a sequence, 0x9D a
+// title), even in sets such as KOI8-R and CP1251 that give them letters or
+// box lines, so a glyph found only there gets its stand-in.
+bool showsAsItself(std::size_t byte) { return (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0; }
+
 // The character of each byte in the locale's character set, when it is
 // an 8-bit set; nothing for UTF-8, plain ASCII (C, POSIX) and multibyte
 // sets. The locale is in force only while this looks at it, so that
@@ -34,10 +40,13 @@ std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
   if (codeset != "UTF-8" && codeset != "ANSI_X3.4-1968" && MB_CUR_MAX == 1) {
     characters.emplace();
     for (int byte = 1; byte < 256; ++byte) {
-      const char single = static_cast<char>(byte);
+      // A set that composes accents (CP1258) holds a letter back until the
+      // next byte shows whether an accent follows: a space then gives it.
+      const char bytes[2] = {static_cast<char>(byte), ' '};
       std::mbstate_t state{};
       wchar_t wide = 0;
-      const std::size_t length = std::mbrtowc(&wide, &single, 1, &state);
+      const std::size_t length = std::mbrtowc(&wide, bytes, 1, &state);
+      if (length == 1 && wide == 0) std::mbrtowc(&wide, bytes + 1, 1, &state);
       (*characters)[static_cast<std::size_t>(byte)] = length == 1 ? static_cast<char32_t>(wide) : 0;
     }
   }
@@ -64,7 +73,7 @@ TerminalCharset eightBitCharset(const std::array<char32_t, 256>& characterOfByte
     const char32_t glyph = glyphOfCp437(static_cast<unsigned char>(code));
     std::string& bytes = charset.glyphs[static_cast<std::size_t>(code)];
     for (std::size_t byte = 1; byte < characterOfByte.size() && bytes.empty(); ++byte) {
-      if (characterOfByte[byte] == glyph) bytes = std::string(1, static_cast<char>(byte));
+      if (characterOfByte[byte] == glyph && showsAsItself(byte)) bytes = std::string(1, static_cast<char>(byte));
     }
     if (bytes.empty()) bytes = std::string(1, standInFor(glyph));
   }

@@ -77,6 +77,9 @@ async function firstFrame(context, url, isDrawn, emulation) {
   return figures;
 }
 
+const menuDrawn = (page) => waitForText(page, 10, '8) QUIT');
+const emptyDrawn = (page) => page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0);
+
 // Median first-frame times of the page and of the empty canvas page, each
 // visited `rounds` times by turns, on a first or a returning visit.
 async function firstFrames(browser, urls, visit, rounds, emulation) {
@@ -98,9 +101,6 @@ async function firstFrames(browser, urls, visit, rounds, emulation) {
   if (context !== browser) await context.close();
   return { game: median(game), blank: median(blank), bytes };
 }
-
-const menuDrawn = (page) => waitForText(page, 10, '8) QUIT');
-const emptyDrawn = (page) => page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0);
 
 async function idleCpu(browser, url, isReady, seconds) {
   const page = await browser.newPage();

@@ -1,8 +1,8 @@
 // The files bar under the screen: the saved .PLR files, each a button that
 // downloads it, and the upload of a file into the browser's storage.
-import { storedFileName } from './file-names.js';
 import { canvas } from './screen.js';
 import { download } from './download.js';
+import { programIsReady, storedFileName } from './program.js';
 import { say } from './status-line.js';
 import { savedFile, savedFiles, storageIsRead, storeFile } from './storage.js';
 
@@ -89,6 +89,12 @@ async function storeUpload(file) {
 upload.addEventListener('change', () => {
   const [file] = upload.files;
   upload.value = '';
-  if (file && storageIsRead()) storeUpload(file);
+  if (file && storageIsRead() && programIsReady()) {
+    storeUpload(file);
+  } else if (file) {
+    // Before the tab holds the lock the saved files are not read, and
+    // another tab may be changing them.
+    say(`${file.name} was not stored: QUARTOK has not started in this tab yet; upload it again once it has.`);
+  }
   canvas.focus();
 });

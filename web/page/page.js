@@ -1,7 +1,9 @@
 // The page around the program: its runs (runs.js) with their screen
 // (screen.js), keys (key-queue.js), files in the browser's storage
 // (storage.js) and the files bar (files-bar.js), and its printed sheets
-// (print-job.js).
+// (print-job.js). What the program knows (the key table, the rule of file
+// names) the page asks of it (program.js); the calls both ways are listed
+// in web/page_contract.h.
 import { compileProgram, startRun } from './runs.js';
 import { canvas, fitScreen, prepareScreenText } from './screen.js';
 

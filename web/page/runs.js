@@ -6,20 +6,21 @@ import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
   discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
 } from './key-queue.js';
-import { keyTextsOf, keyTextsOfPastedText } from './keys.js';
 import { theLock } from './lock.js';
 import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
 } from './print-job.js';
+import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
-import { forgetStorage, mountStorage } from './storage.js';
+import { forgetStorage, mountStorage, readStorage } from './storage.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
 
-// The program's side of the page, as Module.page.
+// The program's side of the page, as Module.page: the calls of
+// web/page_contract.h, no more and no fewer.
 const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
@@ -69,18 +70,21 @@ document.addEventListener('paste', (event) => {
 });
 
 // The program starts only while this tab holds the lock, and with its
-// font; the saved files are read meanwhile, and its first key waits for
-// them.
+// font. The saved files are read only once the lock is held, since until
+// then another tab may change them; the first key waits for them.
 function prepareRun(module) {
+  mountStorage(module.FS);
   module.addRunDependency('lock');
-  theLock().then(() => module.removeRunDependency('lock'));
+  theLock().then(() => {
+    readStorage(() => {
+      wakeForKey();
+      refreshFiles();
+    });
+    module.removeRunDependency('lock');
+  });
   // The first frame is drawn with the font.
   module.addRunDependency('font');
   theFont().then(() => module.removeRunDependency('font'));
-  mountStorage(module.FS, () => {
-    wakeForKey();
-    refreshFiles();
-  });
 }
 
 // The compiled program, kept for every run. The page's head starts the
@@ -106,8 +110,8 @@ export function startRun() {
   say('');
   const options = {
     page: pageSide,
-    // Storage is read while the program is instantiated; the program
-    // starts once both are done.
+    // The lock is asked for and the storage read while the program is
+    // instantiated.
     preInit: [() => prepareRun(options)],
     instantiateWasm(imports, receive) {
       compileProgram()
@@ -117,6 +121,7 @@ export function startRun() {
       return {};
     },
     onRuntimeInitialized() {
+      useProgram(options);
       runState = 'running';
       document.body.dataset.run = 'running';
     },

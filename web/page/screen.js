@@ -1,10 +1,9 @@
-// The program's 80 x 25 text screen on the page's canvas, as a PC draws
+// The program's text screen on the page's canvas, as a PC draws
 // it: its font, its sixteen colours, blinking text and the cursor; and the
 // same rows as text for screen readers.
-import { cp437Unicode } from './cp437.js';
+import { cp437Unicode } from './cp437-table.js';
+import { columns, rows } from './screen-size.js';
 
-export const columns = 80;
-export const rows = 25;
 export const cellWidth = 8;
 export const cellHeight = 16;
 // Half a blink cycle: blinking text shows and hides about twice a second.
@@ -19,6 +18,8 @@ const palette = [
 const palettePixels = palette.map((rgb) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16));
 
 export const canvas = document.getElementById('screen');
+canvas.width = columns * cellWidth;
+canvas.height = rows * cellHeight;
 const context = canvas.getContext('2d', { alpha: false });
 const image = context.createImageData(columns * cellWidth, rows * cellHeight);
 const pixels = new Uint32Array(image.data.buffer);
@@ -121,8 +122,8 @@ function scheduleBlink() {
   }, blinkPhaseMilliseconds);
 }
 
-// A frame of the program: 4000 bytes of cells (character, attribute) and
-// the cursor. Only cells that look different are drawn again.
+// A frame of the program: its cells row by row, two bytes each (character,
+// attribute), and the cursor. Only cells that look different are drawn again.
 export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   let first = -1;
   let last = -1;

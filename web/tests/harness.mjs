@@ -8,6 +8,9 @@ import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
 export const siteDir = resolve(process.env.QUARTOK_SITE || new URL('../../build-web/site', import.meta.url).pathname);
+// Where the build keeps emscripten's script as it generated it and the
+// page's bundle, before it writes them (the first minified) into the page.
+export const programDir = resolve(process.env.QUARTOK_PROGRAM || join(siteDir, '../web/program'));
 export const terminalBinary = process.env.QUARTOK_BINARY || '';
 
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
