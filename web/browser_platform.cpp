@@ -33,6 +33,9 @@ class BrowserPlatform final : public Platform {
 
   void discardKeys() override { pageDiscardKeys(); }
 
+  void lineEntryBegins(LineEntryKind kind) override { pageLineEntryBegins(kind); }
+  void lineEntryEnds() override { pageLineEntryEnds(); }
+
   void pause(int steps) override {
     if (steps > 0) emscripten_sleep(static_cast<unsigned>(steps / (1000 / pauseStepMicroseconds)));
   }

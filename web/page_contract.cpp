@@ -44,6 +44,8 @@ EM_JS(void, jsStartPrintJob, (), { Module.page.startPrintJob(); });
 EM_JS(void, jsPrintByte, (int byte), { Module.page.printByte(byte); });
 EM_JS(int, jsFinishPrintJob, (), { return Module.page.finishPrintJob() ? 1 : 0; });
 EM_JS(void, jsCancelPrintJob, (), { Module.page.cancelPrintJob(); });
+EM_JS(void, jsLineEntryBegins, (int number), { Module.page.lineEntryBegins(number ? 'number' : 'text'); });
+EM_JS(void, jsLineEntryEnds, (), { Module.page.lineEntryEnds(); });
 
 }  // namespace
 
@@ -72,6 +74,8 @@ void pageStartPrintJob() { jsStartPrintJob(); }
 void pagePrintByte(unsigned char byte) { jsPrintByte(byte); }
 bool pageFinishPrintJob() { return jsFinishPrintJob() != 0; }
 void pageCancelPrintJob() { jsCancelPrintJob(); }
+void pageLineEntryBegins(LineEntryKind kind) { jsLineEntryBegins(kind == LineEntryKind::number ? 1 : 0); }
+void pageLineEntryEnds() { jsLineEntryEnds(); }
 
 // ---------------------------------------------------------------------------
 // The page's calls of the program

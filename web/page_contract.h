@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "platform/key_text.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
 
 // ---------------------------------------------------------------------------
@@ -63,6 +64,12 @@ void pageStartPrintJob();
 void pagePrintByte(unsigned char byte);
 bool pageFinishPrintJob();
 void pageCancelPrintJob();
+
+// lineEntryBegins(kind), lineEntryEnds(): a line entry ("? ") waits for
+// a typed line, `kind` 'number' or 'text'; the page opens a text field for
+// the device's keyboard, and closes it at the entry's end.
+void pageLineEntryBegins(LineEntryKind kind);
+void pageLineEntryEnds();
 
 // Calls added later go above this line, each with its comment, its
 // definition in page_contract.cpp and its function in the page's side

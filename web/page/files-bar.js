@@ -3,6 +3,7 @@
 import { canvas } from './screen.js';
 import { download } from './download.js';
 import { programIsReady, storedFileName } from './program.js';
+import { canShareFiles, shareButton } from './share.js';
 import { say } from './status-line.js';
 import { savedFile, savedFiles, storageIsRead, storeFile } from './storage.js';
 
@@ -32,6 +33,9 @@ export function refreshFiles() {
       canvas.focus();  // the next key goes to the game again
     });
     item.append(button);
+    if (canShareFiles()) {
+      item.append(' ', shareButton(`Share ${name}`, name, 'application/octet-stream', () => savedFile(name)));
+    }
     return item;
   }));
   if (names.length === 0) {

@@ -6,6 +6,7 @@ import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
   discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
 } from './key-queue.js';
+import { notTheGamesKey } from './keyboard-extras.js';
 import { theLock } from './lock.js';
 import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
@@ -15,6 +16,10 @@ import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
 import { forgetStorage, mountStorage, readStorage } from './storage.js';
+import {
+  lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
+} from './text-entry.js';
+import { touchKeysShown, updateTouchKeys } from './touch-keys.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
@@ -25,7 +30,14 @@ const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
     refreshFilesSoon();
+    placeEntryField();
+    updateTouchKeys();
   },
+  // A line entry waits: a touch device gets its keyboard at once.
+  lineEntryBegins(kind) {
+    lineEntryBegins(kind, { focus: touchKeysShown() });
+  },
+  lineEntryEnds,
   takeKey,
   discardKeys,
   keyArrival,
@@ -35,6 +47,7 @@ const pageSide = {
   runEnded(status, notice) {
     runState = 'ended';
     forgetKeys();
+    if (entryWaiting()) lineEntryEnds();
     delete document.body.dataset.input;
     say(`${notice ? `${notice} ` : 'The run has ended. '}Press any key to start a new one.`);
     document.body.dataset.run = 'ended';
@@ -52,22 +65,33 @@ function inBar(target) {
 }
 
 document.addEventListener('keydown', (event) => {
-  if (inBar(event.target)) return;
+  if (inBar(event.target) || notTheGamesKey(event)) return;
   const keys = keyTextsOf(event);
   if (keys === null) return;
   event.preventDefault();
-  if (runState === 'ended') {
-    startRun();
-    return;
-  }
-  if (runState === 'running') queueKeys(keys);
+  typeKeys(keys);
 });
 
 document.addEventListener('paste', (event) => {
   if (inBar(event.target) || runState !== 'running') return;
   event.preventDefault();
-  queueKeys(keyTextsOfPastedText(event.clipboardData.getData('text/plain')));
+  typeText(event.clipboardData.getData('text/plain'));
 });
+
+// Keys typed by any means (the keyboard, a tap, the page's keys): a key
+// after the end of a run starts the next one.
+export function typeKeys(keys) {
+  if (runState === 'ended') {
+    startRun();
+    return;
+  }
+  if (runState === 'running') queueKeys(keys);
+}
+
+// Text pasted, as typed keys.
+export function typeText(text) {
+  if (runState === 'running') queueKeys(keyTextsOfPastedText(text));
+}
 
 // The program starts only while this tab holds the lock, and with its
 // font. The saved files are read only once the lock is held, since until
