@@ -3,7 +3,7 @@
 // machine, on a phone's network and on a phone's processor), the processor
 // time while idle at the menu against about:blank, and the time from a key
 // to its frame. Each figure and its reference come from the same run.
-// Usage (after scripts/build-web.sh): node web/bench/bench.mjs
+// Usage (after scripts/build-web.sh and npm ci in web/): node web/bench/bench.mjs
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
