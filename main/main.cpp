@@ -1,4 +1,6 @@
 // QUARTOK: a menu-driven character generator for a fantasy role-playing game.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "files/recovery.h"
@@ -9,10 +11,24 @@
 #include "main_menu/main_menu.h"
 #include "shell/program_end.h"
 
+namespace {
+
+// Until the terminal's platform is in place nothing of the terminal is
+// changed and there is no report to show: what fails that early (memory
+// that ran out) ends with a plain message.
+[[noreturn]] void endBeforeTheTerminal() {
+  std::fputs("quartok: not enough memory to start\n", stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main() {
-  std::set_terminate(reportUnexpectedEnd);
+  std::set_terminate(endBeforeTheTerminal);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
   setPlatform(terminal.get());
+  std::set_terminate(reportUnexpectedEnd);
+  keepMemoryForTheReport();
   setPrintSpooler(&cupsPrintSpooler());
   setFileSystem(&posixFileSystem());
   setFailureStep(keepUnsavedCharacter);
