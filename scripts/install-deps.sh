@@ -11,10 +11,10 @@ if [[ "${1:-}" == test ]]; then
 fi
 # "web" builds the web page; "web-test" also runs its tests in Chromium.
 if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
-  packages=(cmake make emscripten console-setup-linux)
+  packages=(cmake make emscripten binaryen esbuild brotli console-setup-linux)
   command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
   if [[ "${1:-}" == web-test ]]; then
-    command -v npm >/dev/null || packages+=(npm)
     packages+=(chromium)
   fi
 fi

@@ -36,8 +36,11 @@ function start() {
   canvas.focus();
 }
 
+// The service worker downloads every file again to keep them: only once
+// the page's own downloads are done, so that it does not share the network
+// with them.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 }
 
 start();

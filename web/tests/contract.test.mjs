@@ -5,13 +5,14 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { openGame, siteAndBrowser, siteDir } from './harness.mjs';
+import { openGame, programDir, siteAndBrowser } from './harness.mjs';
 
 const shared = siteAndBrowser();
 
-// The names matching `pattern` (its first group) in a file of the site.
+// The names matching `pattern` (its first group) in one of the page's two
+// scripts, as the build keeps them before it writes them into the page.
 function namesIn(file, pattern) {
-  const text = readFileSync(join(siteDir, file), 'utf8');
+  const text = readFileSync(join(programDir, file), 'utf8');
   return [...new Set([...text.matchAll(pattern)].map((match) => match[1]))].sort();
 }
 

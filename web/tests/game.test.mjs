@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {
   openGame, screenPixel, screenRows, siteAndBrowser, step, type, waitForScreenToShow,
 } from './harness.mjs';
-import { newGameContext, storedFile } from './game-helpers.mjs';
+import { newGameContext, saveCharacter, storedFile } from './game-helpers.mjs';
 
 const shared = siteAndBrowser();
 
@@ -57,8 +57,7 @@ describe('a typical run', () => {
       assert.ok(sheet.includes(text), `the sheet shows ${text}:\n${sheet}`);
     }
     await step(page, '\r', 'MAIN MENU');
-    await step(page, '7', '1) SAVE CHARACTER');
-    await step(page, '1', 'MAIN MENU');
+    await saveCharacter(page);
     // The save has reached the browser's storage by the time it returns.
     const saved = await storedFile(page, 'HERO.PLR');
     const lines = Buffer.from(saved).toString('latin1').split('\r\n');
