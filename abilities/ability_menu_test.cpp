@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "abilities/own_scores_menu.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "testing/screen_expectations.h"

@@ -3,11 +3,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/random_generator.h"
-
-RollSet rollSet;
 
 namespace {
 

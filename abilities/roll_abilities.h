@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 // The last rolled set, strength first, in the order of the record's
 // scores. Only the rolling screen reads it; it lives for the whole run.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "abilities/ability_menu.h"
+#include "shell/character_record.h"
 #include "shell/keys.h"
 #include "shell/random_generator.h"
 #include "testing/generator_states.h"

@@ -19,6 +19,7 @@
 #include "files/character_file_format.h"
 #include "files/file_path.h"
 #include "files/open_character_file.h"
+#include "main_menu/run_state.h"
 #include "posix/posix_file_system.h"
 #include "testing/headless_platform.h"
 #include "shell/character_record.h"
@@ -36,12 +37,10 @@ class InFreshDirectory {
       path_ = pattern;
       std::filesystem::current_path(path_);
     }
-    setPlatform(&headless_);
-    setFileSystem(&posixFileSystem());
+    resetRun({.platform = &headless_, .fileSystem = &posixFileSystem()});
   }
   ~InFreshDirectory() {
-    setPlatform(nullptr);
-    setFileSystem(nullptr);
+    resetRun();
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);

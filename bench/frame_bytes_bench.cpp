@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "main_menu/run_state.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "terminal/terminal_renderer.h"
@@ -77,12 +78,8 @@ class RecordingPlatform final : public Platform {
 
 // The frames of a run of the program from its start with these keys.
 std::vector<Frame> framesOfRun(std::string_view keys) {
-  record = {};
-  console = {};
-  randomGenerator = {};
-  menuChoice = 0;
   RecordingPlatform recorder(keys);
-  setPlatform(&recorder);
+  resetRun({.platform = &recorder});
   try {
     mainMenu();
   } catch (const KeysUsedUp&) {

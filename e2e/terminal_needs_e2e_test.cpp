@@ -1,9 +1,13 @@
 // The real program in terminals that are not the usual one: too small,
 // dumb, in an 8-bit locale, written over by another program; keys it cannot
-// hold; and standard streams closed before the start.
+// hold; standard streams closed before the start; few descriptors and
+// little memory.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,3 +269,123 @@ TEST(ClosedStandardStreams, InputClosedInATerminalEndsWithTheReport) {
 }
 
 }  // namespace
+
+// The program under a limit on open descriptors (`ulimit -n`), in a
+// terminal. The sanitizers' runtime needs descriptors of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
+TmuxOptions withDescriptorLimit(const TemporaryDirectory& scripts, int limit) {
+  const std::string script = scripts.path() + "/limited";
+  writeBytes(script, "#!/bin/sh\nulimit -n " + std::to_string(limit) + "\nexec '" + QUARTOK_BINARY + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  TmuxOptions options;
+  options.program = script;
+  return options;
+}
+
+// Standard input, output and error, the wake-up pipe and the terminal: with
+// one descriptor less the run ends before it touches the terminal.
+TEST(FewDescriptors, OneTooFewEndsAtOnceWithTheTerminalAsItWas) {
+  if (sanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
+  TemporaryDirectory scripts;
+  TmuxTerminal terminal(withDescriptorLimit(scripts, 5));
+  EXPECT_EQ(terminal.waitForExit(std::chrono::milliseconds(5000)), 1) << terminal.screen().text();
+  const TerminalScreen screen = terminal.screen();
+  EXPECT_EQ(screen.rowText(1), "quartok: Too many files");
+  for (int row = 2; row <= screen.rows; ++row) EXPECT_EQ(screen.rowText(row), "") << "row " << row;
+  EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+}
+
+// Just enough: a resize is noticed, and after a stop and continue from
+// outside the keys are answered again.
+TEST(FewDescriptors, JustEnoughNoticesResizesAndStops) {
+  if (sanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime needs file descriptors of its own";
+  TemporaryDirectory scripts;
+  TmuxTerminal terminal(withDescriptorLimit(scripts, 6));
+  ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
+  terminal.resize(60, 20);
+  ASSERT_TRUE(terminal.waitForText(smallNotice)) << terminal.screen().text();
+  terminal.resize(80, 25);
+  ASSERT_TRUE(terminal.waitUntil(showsMainMenu)) << terminal.screen().text();
+  terminal.sendSignal(SIGTSTP);
+  ASSERT_TRUE(terminal.waitForProgramState('T'));
+  terminal.sendSignal(SIGCONT);
+  // Raw mode is back once the screen is drawn again, with the cursor hidden.
+  ASSERT_TRUE(terminal.waitUntil([](const TerminalScreen& screen) { return !screen.cursorVisible; }));
+  terminal.sendText("3");
+  EXPECT_TRUE(terminal.waitForText("INPUT LEVEL")) << terminal.screen().text();
+}
+
+// The program under an address-space limit (`ulimit -v`, in KB).
+TmuxOptions withMemoryLimit(const TemporaryDirectory& scripts, int kilobytes) {
+  const std::string script = scripts.path() + "/limited-" + std::to_string(kilobytes);
+  writeBytes(script, "#!/bin/sh\nulimit -v " + std::to_string(kilobytes) + "\nexec '" + QUARTOK_BINARY + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  TmuxOptions options;
+  options.program = script;
+  options.directory = scripts.path();
+  return options;
+}
+
+bool showsReport(const TerminalScreen& screen) {
+  return screen.text().find("Hit any key to return to system") != std::string::npos;
+}
+
+// Limits from too little for the loader up to enough for the menu, in
+// small steps: memory that runs out before the terminal is set up ends
+// with a plain message; once the menu is there, a load of a field larger
+// than the memory left ends through the report "Overflow". No run aborts,
+// and the terminal is always given back.
+TEST(MemoryLimit, MemoryRunningOutEndsPlainlyOrThroughTheReport) {
+  if (sanitizedBuild) GTEST_SKIP() << "the sanitizers' runtime cannot run under an address-space limit";
+  TemporaryDirectory scripts;
+  writeBytes(scripts / "HUGE.PLR", std::string(4 << 20, 'A'));
+  // Coarse steps while the loader refuses, then back one and fine steps.
+  int kilobytes = 1024;
+  for (;; kilobytes += 256) {
+    ASSERT_LT(kilobytes, 65536) << "the loader never starts the program";
+    TmuxTerminal terminal(withMemoryLimit(scripts, kilobytes));
+    if (terminal.waitForExit(std::chrono::milliseconds(300)) != 127) break;
+  }
+  int plainEnds = 0;
+  int reports = 0;
+  int firstStarted = 0;
+  for (kilobytes -= 256; reports < 10; kilobytes += 10) {
+    ASSERT_LT(kilobytes, 65536) << "no limit lets the program reach its menu";
+    SCOPED_TRACE(kilobytes);
+    TmuxTerminal terminal(withMemoryLimit(scripts, kilobytes));
+    std::optional<int> status;
+    ASSERT_TRUE(terminal.waitUntil([&](const TerminalScreen& screen) {
+      status = terminal.waitForExit(std::chrono::milliseconds(0));
+      return status.has_value() || showsMainMenu(screen) || showsReport(screen);
+    })) << terminal.screen().text();
+    if (status) {
+      if (*status == 127) continue;  // the dynamic loader's own refusal, before the program runs
+      if (firstStarted == 0) firstStarted = kilobytes;
+      EXPECT_EQ(*status, 1) << terminal.screen().text();
+      EXPECT_EQ(terminal.screen().rowText(1), "quartok: not enough memory to start") << terminal.screen().text();
+      EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+      ++plainEnds;
+      continue;
+    }
+    if (firstStarted == 0) firstStarted = kilobytes;
+    if (showsReport(terminal.screen())) {
+      // Memory ran out before the menu, once the terminal was set up.
+      EXPECT_TRUE(terminal.waitForText("Overflow in module QUARTOK  at address 1000:0030")) << terminal.screen().text();
+    } else {
+      terminal.sendText("72HUGE\r");
+      ASSERT_TRUE(terminal.waitUntil(showsReport)) << terminal.screen().text();
+      EXPECT_TRUE(terminal.waitForText("Overflow in module QUARTOK  at address 7000:0070")) << terminal.screen().text();
+    }
+    ASSERT_TRUE(terminal.waitForKeyWait());
+    terminal.sendText("x");
+    EXPECT_EQ(terminal.waitForExit(), 1);
+    EXPECT_EQ(terminal.terminalSettingsAfter(), terminal.terminalSettingsBefore());
+    ++reports;
+  }
+  std::cout << "from " << firstStarted << " KB: " << plainEnds << " plain ends, then " << reports << " reports\n";
+}

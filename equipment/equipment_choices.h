@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 struct WeaponChoice {
   int key;

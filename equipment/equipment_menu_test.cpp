@@ -7,6 +7,7 @@
 
 #include "equipment/equipment_choices.h"
 #include "equipment/equipment_selection.h"
+#include "shell/character_record.h"
 #include "shell/keys.h"
 #include "testing/screen_expectations.h"
 #include "testing/screen_testing.h"

@@ -1,6 +1,7 @@
 #include "equipment/equipment_selection.h"
 
 #include "equipment/equipment_choices.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 

@@ -9,20 +9,9 @@ namespace {
 
 constexpr std::size_t characterFileNameLength = 8;
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) { return classifyFileNameCharacter(c) == FileNameCharacter::separator; }
 
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Characters no file name may hold. The blank is allowed and kept.
-bool isForbidden(unsigned char c) {
-  if (c < 0x20) return true;
-  switch (c) {
-    case '"': case '+': case ',': case ':': case ';': case '<': case '=': case '>': case '[': case ']': case '|':
-      return true;
-    default:
-      return false;
-  }
-}
 
 std::vector<std::string> splitSystemPath(std::string_view path) {
   std::vector<std::string> components;
@@ -39,6 +28,20 @@ std::vector<std::string> splitSystemPath(std::string_view path) {
 FilePath badFileName() { return {{}, FatalError::badFileName}; }
 
 }  // namespace
+
+FileNameCharacter classifyFileNameCharacter(char c) {
+  if (static_cast<unsigned char>(c) < 0x20) return FileNameCharacter::control;
+  switch (c) {
+    case '"': case '+': case ',': case ':': case ';': case '<': case '=': case '>': case '[': case ']': case '|':
+      return FileNameCharacter::forbidden;
+    case '*': case '?':
+      return FileNameCharacter::wildcard;
+    case '\\': case '/':
+      return FileNameCharacter::separator;
+    default:
+      return FileNameCharacter::allowed;
+  }
+}
 
 std::string characterFileName(std::string_view text) {
   return std::string(text.substr(0, characterFileNameLength)) + ".PLR";
@@ -71,8 +74,9 @@ FilePath resolveFilePath(std::string_view fileName, const DriveDirectories& dire
       continue;
     }
     char c = upperCase(raw);
-    if (isForbidden(static_cast<unsigned char>(c))) return badFileName();
-    if (c == '*' || c == '?') hasWildcard = true;
+    const FileNameCharacter kind = classifyFileNameCharacter(c);
+    if (kind == FileNameCharacter::control || kind == FileNameCharacter::forbidden) return badFileName();
+    if (kind == FileNameCharacter::wildcard) hasWildcard = true;
     given.back() += c;
   }
 

@@ -12,6 +12,12 @@
 // it when shorter) followed by ".PLR". Nothing is trimmed or tested here.
 std::string characterFileName(std::string_view text);
 
+// What a character of a file name is to the rules: allowed (the blank
+// too), a control character or another character no name may hold, a
+// wildcard ("*", "?"), or a separator of folders ("\", "/").
+enum class FileNameCharacter { allowed, control, forbidden, wildcard, separator };
+FileNameCharacter classifyFileNameCharacter(char c);
+
 // The current directory of a drive as a system path, or nothing when there
 // is no such drive.
 using DriveDirectories = std::function<std::optional<std::string>(char drive)>;

@@ -7,8 +7,6 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 
-RecoveryState recovery;
-
 namespace {
 
 constexpr int mostRecoveryFiles = 10;  // RECOVER.PLR, then RECOVER1.PLR to RECOVER9.PLR
@@ -21,25 +19,22 @@ std::optional<std::string> pathOf(const std::string& name) {
   return resolved.path;
 }
 
-// Whether no file of that path exists (a file that cannot even be looked
-// at counts as taken).
-bool isFree(const std::string& path) {
-  FileForReading file;
-  Failure failure = fileSystem().openForReading(path, file);
-  if (!failure) fileSystem().closeForReading(file);
-  return failure == FatalError::fileNotFound;
-}
+// Writes the file as a new one: a name whose entry exists in any form (a
+// file, a directory, a symbolic link, even one that leads nowhere) is
+// taken, and no link is followed, so nobody else decides where this file
+// goes. Whether the file was written, and whether the name was taken or
+// refused (so that the next name may do).
+enum class Written { yes, nameRefused, failed };
 
-// The same atomic save as the save command.
-bool save(const std::string& path, const std::string& bytes) {
+Written saveAsNewFile(const std::string& path, const std::string& bytes) {
   FileReplacement replacement;
-  if (fileSystem().beginReplacement(path, replacement)) return false;
+  if (fileSystem().beginNewFile(path, replacement)) return Written::nameRefused;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (fileSystem().writeToReplacement(replacement, data, bytes.size()) || fileSystem().commitReplacement(replacement)) {
     fileSystem().abandonReplacement(replacement);
-    return false;
+    return Written::failed;
   }
-  return true;
+  return Written::yes;
 }
 
 }  // namespace
@@ -64,8 +59,9 @@ void keepUnsavedCharacter() {
     std::string name = recoveryName(number);
     std::optional<std::string> path = pathOf(name);
     if (!path) return;
-    if (!isFree(*path)) continue;
-    if (save(*path, bytes)) {
+    Written written = saveAsNewFile(*path, bytes);
+    if (written == Written::nameRefused) continue;
+    if (written == Written::yes) {
       std::string message = "the unsaved character was kept in ";
       message += name;
       message += ".PLR; load it with 7, 2, ";

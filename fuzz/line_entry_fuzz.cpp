@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "main_menu/run_state.h"
 #include "testing/headless_platform.h"
 #include "shell/console.h"
 #include "shell/line_conversion.h"
@@ -53,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The whole entry on the screen, from a start position chosen by the
   // first byte.
   HeadlessPlatform headless;
-  setPlatform(&headless);
-  console = {};
+  resetRun({.platform = &headless});
   moveCursor(1 + data[0] % 24, 1 + (data[0] / 24) % 80);
   queueKeys(headless, keys);
   try {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 // The most dice one level rolls. A single-precision counter stops counting
 // at 16,777,216 (adding 1 no longer changes it), so larger levels roll this

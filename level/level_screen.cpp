@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "level/hit_dice.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "shell/line_entry.h"

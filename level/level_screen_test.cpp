@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/hit_dice.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/random_generator.h"
 #include "shell/number_format.h"

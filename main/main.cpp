@@ -1,7 +1,10 @@
 // QUARTOK: a menu-driven character generator for a fantasy role-playing game.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "files/recovery.h"
+#include "main_menu/run_state.h"
 #include "terminal/cups_print_spooler.h"
 #include "posix/posix_file_system.h"
 #include "terminal/terminal_platform.h"
@@ -9,10 +12,24 @@
 #include "main_menu/main_menu.h"
 #include "shell/program_end.h"
 
+namespace {
+
+// Until the terminal's platform is in place nothing of the terminal is
+// changed and there is no report to show: what fails that early (memory
+// that ran out) ends with a plain message.
+[[noreturn]] void endBeforeTheTerminal() {
+  std::fputs("quartok: not enough memory to start\n", stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
 int main() {
-  std::set_terminate(reportUnexpectedEnd);
+  std::set_terminate(endBeforeTheTerminal);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
-  setPlatform(terminal.get());
+  resetRun({.platform = terminal.get()});
+  std::set_terminate(reportUnexpectedEnd);
+  keepMemoryForTheReport();
   setPrintSpooler(&cupsPrintSpooler());
   setFileSystem(&posixFileSystem());
   setFailureStep(keepUnsavedCharacter);

@@ -12,6 +12,7 @@
 #include "sheet/printed_sheet.h"
 #include "shell/console.h"
 #include "shell/keys.h"
+#include "shell/program_end.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/file_system.h"
 
-#include <cerrno>
+#include "platform/installed_services.h"
 
 namespace {
 
@@ -13,6 +13,7 @@ class NoFileSystem final : public FileSystem {
   }
   void closeForReading(FileForReading&) override {}
   Failure beginReplacement(const std::string&, FileReplacement&) override { return FatalError::deviceUnavailable; }
+  Failure beginNewFile(const std::string&, FileReplacement&) override { return FatalError::deviceUnavailable; }
   Failure writeToReplacement(FileReplacement&, const unsigned char*, std::size_t) override {
     return FatalError::deviceUnavailable;
   }
@@ -21,49 +22,12 @@ class NoFileSystem final : public FileSystem {
 };
 
 NoFileSystem noFileSystem;
-FileSystem* currentFileSystem = &noFileSystem;
 
 }  // namespace
 
-FileSystem& fileSystem() { return *currentFileSystem; }
-
-void setFileSystem(FileSystem* files) { currentFileSystem = files != nullptr ? files : &noFileSystem; }
-
-FatalError fatalErrorOfSystemError(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT:
-    case ENOTDIR:
-    case ELOOP:
-      return FatalError::pathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return FatalError::pathFileAccessError;
-    case EROFS:
-    case ETXTBSY:
-    case EBUSY:
-      return FatalError::permissionDenied;
-    case EMFILE:
-    case ENFILE:
-      return FatalError::tooManyFiles;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return FatalError::diskFull;
-    case ENXIO:
-    case ENODEV:
-      return FatalError::deviceUnavailable;
-    case ENAMETOOLONG:
-      return FatalError::badFileName;
-    case ENOMEDIUM:
-      return FatalError::diskNotReady;
-    case EMEDIUMTYPE:
-      return FatalError::diskMediaError;
-    default:
-      return FatalError::deviceIoError;
-  }
+FileSystem& fileSystem() {
+  if (installedServices.fileSystem == nullptr) return noFileSystem;
+  return *installedServices.fileSystem;
 }
 
-FatalError fatalErrorOfCreateError(int errorNumber) {
-  return errorNumber == ENOSPC ? FatalError::tooManyFiles : fatalErrorOfSystemError(errorNumber);
-}
+void setFileSystem(FileSystem* files) { installedServices.fileSystem = files; }

@@ -1,6 +1,6 @@
 // The file calls the saves and loads need, behind one interface: the real
-// one over the operating system (posix_file_system) and an in-memory one
-// for tests. The machine has one drive, C, whose root is / and whose
+// one over the operating system (posix/) and an in-memory one for tests
+// (testing/). The machine has one drive, C, whose root is / and whose
 // current directory is the process's working directory. Every refusal
 // comes back as the FatalError the program reports for it; the caller adds
 // the place and ends the run.
@@ -20,19 +20,13 @@ struct FileForReading {
   int handle = -1;
 };
 
-// A file being saved: the new contents go to a temporary file in the same
-// directory as the target, which replaces the target only once it is
-// complete and on the disk. Until then the old file stays as it was.
+// A file being written, from its begin to its commit or abandon. The
+// number is the file system's own (an index into its table of saves, for
+// instance); the caller only holds it and passes it back. How the file is
+// written (through a temporary file renamed over the old one, in place, or
+// as a new file) and what that needs are the implementation's.
 struct FileReplacement {
-  std::string targetPath;     // the file that is replaced (symbolic links followed)
-  std::string temporaryPath;  // empty when there is no temporary file
   int handle = -1;
-  // Where the directory takes no temporary file but the file itself may be
-  // written, it is written in place: cut at the first write, and given its
-  // old contents back when the save fails.
-  bool inPlace = false;
-  bool emptied = false;
-  std::string oldContents;
 };
 
 class FileSystem {
@@ -52,17 +46,27 @@ class FileSystem {
   virtual Failure readFromFile(FileForReading& file, unsigned char* buffer, std::size_t size, std::size_t& count) = 0;
   virtual void closeForReading(FileForReading& file) = 0;
 
-  // Checks that the target may be written (an existing file that may not
-  // be written, or a directory of that name, fails before anything is
-  // written) and creates the temporary file: mode 0666 less the umask for
-  // a new file, the old file's mode for an existing one.
+  // Begins the replacement of a file, or its creation when it is missing.
+  // An existing file that may not be written, or a directory of that name,
+  // fails before anything is written. Until the commit the old file stays
+  // as it was; a new file gets the system's usual permissions, an existing
+  // one keeps its own.
   virtual Failure beginReplacement(const std::string& path, FileReplacement& replacement) = 0;
+  // Begins a file that must not exist yet, for a file the program writes of
+  // its own accord (the recovery file): any entry of that name (a file, a
+  // directory, a symbolic link, even one that leads nowhere) makes it fail,
+  // and no link is ever followed, so nobody else decides where it goes.
+  virtual Failure beginNewFile(const std::string& path, FileReplacement& replacement) = 0;
   virtual Failure writeToReplacement(FileReplacement& replacement, const unsigned char* bytes, std::size_t size) = 0;
-  // Flushes the temporary file to the disk, renames it over the target and
-  // flushes the directory.
+  // Puts the file in place and on the disk; the handle is then free. After
+  // a failure the caller abandons the handle (safe whether or not it is
+  // still held).
   virtual Failure commitReplacement(FileReplacement& replacement) = 0;
-  // Closes and removes the temporary file; the target is left untouched.
+  // Gives up the save: the old file stays as it was (or is given its old
+  // bytes back), a new file goes; the handle is then free.
   virtual void abandonReplacement(FileReplacement& replacement) = 0;
+  // A save still unfinished when a signal ends the run is removed by an
+  // emergency step the implementation registers (platform/emergency_steps.h).
 };
 
 // The file system the program uses. Until one is installed (main installs
@@ -70,10 +74,3 @@ class FileSystem {
 // no test touches a disk by accident.
 FileSystem& fileSystem();
 void setFileSystem(FileSystem* files);
-
-// The failure the program reports for a system error number, without
-// regard to what was being done (callers refine ENOENT and the like).
-FatalError fatalErrorOfSystemError(int errorNumber);
-// The same for the creation of a file: no room for one more file (ENOSPC:
-// no free directory entry or inode) is "Too many files", not "Disk full".
-FatalError fatalErrorOfCreateError(int errorNumber);

@@ -2,13 +2,11 @@
 
 #include <cstdlib>
 
-namespace {
-Platform* currentPlatform = nullptr;
-}
+#include "platform/installed_services.h"
 
 Platform& platform() {
-  if (currentPlatform == nullptr) std::abort();  // a program error: main installs one first
-  return *currentPlatform;
+  if (installedServices.platform == nullptr) std::abort();  // a program error: main installs one first
+  return *installedServices.platform;
 }
 
-void setPlatform(Platform* platform) { currentPlatform = platform; }
+void setPlatform(Platform* platform) { installedServices.platform = platform; }

@@ -1,7 +1,8 @@
 // The one interface between the program and the system it runs on: the
-// terminal (screen and keyboard), the clock, sleeping, the standard streams
-// and the end of the process. The terminal backend implements it for a real
-// terminal; the headless platform implements it for tests.
+// screen and keyboard, the clock, sleeping, the standard streams and the end
+// of the process. Each edition's backend implements it: the terminal's
+// (terminal/) for a real terminal, the browser's (web/) for the page, and
+// the headless platform (testing/) for tests.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,9 @@
 
 #include "platform/key_text.h"
 #include "platform/screen.h"
+
+// What a line entry waits for: a number or a text (a name, a file name).
+enum class LineEntryKind { number, text };
 
 struct TimeOfDay {
   int hours = 0;
@@ -31,6 +35,12 @@ class Platform {
   // Blocks until a key arrives; nothing when the input is used up for good.
   virtual std::optional<KeyText> waitKey() = 0;
   virtual void discardKeys() = 0;
+
+  // A line entry ("? ") waits for typing until Enter: a page can open the
+  // device's keyboard for it, numeric for a number. A terminal needs
+  // nothing, so both do nothing unless a platform overrides them.
+  virtual void lineEntryBegins(LineEntryKind kind) { (void)kind; }
+  virtual void lineEntryEnds() {}
 
   // The busy count of a warning: `steps` steps, keys typed meanwhile stay queued.
   virtual void pause(int steps) = 0;

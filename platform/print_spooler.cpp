@@ -1,5 +1,7 @@
 #include "platform/print_spooler.h"
 
+#include "platform/installed_services.h"
+
 namespace {
 
 class NoPrintSpooler final : public PrintSpooler {
@@ -13,10 +15,12 @@ class NoPrintSpooler final : public PrintSpooler {
 };
 
 NoPrintSpooler noPrintSpooler;
-PrintSpooler* currentSpooler = &noPrintSpooler;
 
 }  // namespace
 
-PrintSpooler& printSpooler() { return *currentSpooler; }
+PrintSpooler& printSpooler() {
+  if (installedServices.printSpooler == nullptr) return noPrintSpooler;
+  return *installedServices.printSpooler;
+}
 
-void setPrintSpooler(PrintSpooler* spooler) { currentSpooler = spooler != nullptr ? spooler : &noPrintSpooler; }
+void setPrintSpooler(PrintSpooler* spooler) { installedServices.printSpooler = spooler; }

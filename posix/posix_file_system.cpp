@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -12,15 +15,20 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/emergency_steps.h"
+#include "posix/system_errors.h"
+
 namespace {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  PosixFileSystem();
   std::optional<std::string> currentDirectoryOfDrive(char drive) override;
   Failure openForReading(const std::string& path, FileForReading& file) override;
   Failure readFromFile(FileForReading& file, unsigned char* buffer, std::size_t size, std::size_t& count) override;
   void closeForReading(FileForReading& file) override;
   Failure beginReplacement(const std::string& path, FileReplacement& replacement) override;
+  Failure beginNewFile(const std::string& path, FileReplacement& replacement) override;
   Failure writeToReplacement(FileReplacement& replacement, const unsigned char* bytes, std::size_t size) override;
   Failure commitReplacement(FileReplacement& replacement) override;
   void abandonReplacement(FileReplacement& replacement) override;
@@ -140,22 +148,105 @@ void PosixFileSystem::closeForReading(FileForReading& file) {
   file.handle = -1;
 }
 
-// ---- Replacing -------------------------------------------------------------------
+// ---- Saving ----------------------------------------------------------------------
 
 namespace {
 
-// The temporary file of the save in progress, for the signal handlers:
-// the path is in place before the flag is set, once the file exists and
-// before anything is written to it; the flag is cleared before the file is
-// renamed away or removed.
-char unfinishedSavePath[PATH_MAX + 1];
-volatile sig_atomic_t unfinishedSaveExists = 0;
+// How a save reaches the disk.
+enum class SaveKind {
+  throughTemporary,  // a temporary file beside the target, renamed over it at the end
+  inPlace,           // the target itself, given its old bytes back on a failure
+  newFile,           // a file created where nothing was
+};
 
-void noteUnfinishedSave(const std::string& path) {
+struct Save {
+  SaveKind kind = SaveKind::throughTemporary;
+  std::string targetPath;     // the file saved (symbolic links followed for a replacement)
+  std::string temporaryPath;  // through a temporary file
+  int handle = -1;
+  // In place: the old bytes, how far from the start new ones have been
+  // written, whether the file has been cut to the new length, and the
+  // signal mask to go back to once the ending signals are let through.
+  std::string oldContents;
+  std::size_t written = 0;
+  bool cut = false;
+  bool signalsHeld = false;
+  sigset_t signalsBefore{};
+};
+
+// Saves in progress, by handle: the character file's, and the recovery
+// file's while the run ends.
+constexpr int mostSaves = 2;
+std::array<std::optional<Save>, mostSaves> saves;
+
+// For the emergency step, by handle: the file that goes if a signal ends
+// the run (the temporary file, or a new file not yet complete). The path is
+// in place before the flag is set; the flag is cleared before the file is
+// renamed away, complete, or removed.
+char unfinishedPaths[mostSaves][PATH_MAX + 1];
+volatile sig_atomic_t unfinishedExists[mostSaves] = {};
+
+void noteUnfinished(int handle, const std::string& path) {
   if (path.size() > PATH_MAX) return;
-  path.copy(unfinishedSavePath, path.size());
-  unfinishedSavePath[path.size()] = '\0';
-  unfinishedSaveExists = 1;
+  path.copy(unfinishedPaths[handle], path.size());
+  unfinishedPaths[handle][path.size()] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);  // the path is complete before a handler may read it
+  unfinishedExists[handle] = 1;
+}
+
+void forgetUnfinished(int handle) { unfinishedExists[handle] = 0; }
+
+// The emergency step. Safe in a signal handler.
+void removeUnfinishedSaves() {
+  for (int handle = 0; handle < mostSaves; ++handle) {
+    if (unfinishedExists[handle] != 0) unlink(unfinishedPaths[handle]);
+    unfinishedExists[handle] = 0;
+  }
+}
+
+Save* saveOf(const FileReplacement& replacement) {
+  if (replacement.handle < 0 || replacement.handle >= mostSaves) return nullptr;
+  std::optional<Save>& save = saves[static_cast<std::size_t>(replacement.handle)];
+  return save ? &*save : nullptr;
+}
+
+// A free handle with a fresh save, or nothing when every one is in use.
+Save* startSave(FileReplacement& replacement) {
+  replacement.handle = -1;
+  for (int handle = 0; handle < mostSaves; ++handle) {
+    std::optional<Save>& save = saves[static_cast<std::size_t>(handle)];
+    if (save) continue;
+    save.emplace();
+    replacement.handle = handle;
+    return &*save;
+  }
+  return nullptr;
+}
+
+void endSave(FileReplacement& replacement) {
+  if (replacement.handle >= 0 && replacement.handle < mostSaves) {
+    forgetUnfinished(replacement.handle);
+    saves[static_cast<std::size_t>(replacement.handle)].reset();
+  }
+  replacement.handle = -1;
+}
+
+// The signals that end the run from outside (SIGTERM, SIGHUP, SIGINT,
+// SIGQUIT) are held while a file saved in place holds new bytes that are
+// not complete, and acted on once it is whole again, old or new.
+void holdEndingSignals(Save& save) {
+  if (save.signalsHeld) return;
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&ending, signalNumber);
+  sigprocmask(SIG_BLOCK, &ending, &save.signalsBefore);
+  save.signalsHeld = true;
+}
+
+void releaseEndingSignals(Save& save) {
+  if (!save.signalsHeld) return;
+  save.signalsHeld = false;
+  sigprocmask(SIG_SETMASK, &save.signalsBefore, nullptr);  // a held signal is acted on here
 }
 
 // Where a save through a symbolic link must go when the file it points at
@@ -200,166 +291,246 @@ Failure readWholeFile(const std::string& path, std::string& contents) {
   }
 }
 
-Failure writeAllTo(int handle, const unsigned char* bytes, std::size_t size) {
+// Writes all bytes at the file's position; `written` grows by what the
+// file took, also when it did not take everything.
+Failure writeAllTo(int handle, const unsigned char* bytes, std::size_t size, std::size_t& written) {
   while (size > 0) {
-    ssize_t written = write(handle, bytes, size);
-    if (written < 0) {
+    ssize_t took = write(handle, bytes, size);
+    if (took < 0) {
       if (errno == EINTR) continue;
       return fatalErrorOfSystemError(errno);
     }
-    if (written == 0) return FatalError::diskFull;  // the disk took fewer bytes than it was given
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+    if (took == 0) return FatalError::diskFull;  // the disk took fewer bytes than it was given
+    bytes += took;
+    size -= static_cast<std::size_t>(took);
+    written += static_cast<std::size_t>(took);
   }
   return {};
+}
+
+// Writes all bytes at `offset`, for putting old bytes back.
+bool writeAllAt(int handle, const char* bytes, std::size_t size, off_t offset) {
+  while (size > 0) {
+    ssize_t took = pwrite(handle, bytes, size, offset);
+    if (took < 0 && errno == EINTR) continue;
+    if (took <= 0) return false;
+    bytes += took;
+    size -= static_cast<std::size_t>(took);
+    offset += took;
+  }
+  return true;
 }
 
 // A save in place, for a file that may be written in a directory that
 // takes no temporary file: it is opened without cutting it, and its old
 // contents are kept to be written back should the save fail.
-Failure beginInPlace(FileReplacement& replacement) {
-  if (Failure failure = readWholeFile(replacement.targetPath, replacement.oldContents)) return failure;
-  int handle = openRetrying(replacement.targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+Failure beginInPlace(Save& save) {
+  if (Failure failure = readWholeFile(save.targetPath, save.oldContents)) return failure;
+  int handle = openRetrying(save.targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (handle < 0) return fatalErrorOfSystemError(errno);
   fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-  replacement.handle = handle;
-  replacement.inPlace = true;
+  save.handle = handle;
+  save.kind = SaveKind::inPlace;
   return {};
 }
 
-// Cuts a file saved in place before its first new byte.
-Failure emptyInPlace(FileReplacement& replacement) {
-  if (replacement.emptied) return {};
-  if (ftruncate(replacement.handle, 0) != 0) return fatalErrorOfSystemError(errno);
-  replacement.emptied = true;
+// Gives a file saved in place its old bytes back. The new bytes covered
+// only the start of the file, so only that part is written again (never
+// beyond where the failed writes reached, so a size limit that stopped
+// them cannot stop this), and a file grown past its old length is cut
+// back; only a file already cut to a shorter new length has to grow. As
+// far as the disk allows: the run is ending on a failure of its own
+// already.
+void restoreInPlace(Save& save) {
+  if (save.written == 0 && !save.cut) return;
+  const std::size_t oldSize = save.oldContents.size();
+  const std::size_t rewrite = save.cut ? oldSize : std::min(save.written, oldSize);
+  if (save.written > oldSize && ftruncate(save.handle, static_cast<off_t>(oldSize)) != 0) return;
+  if (writeAllAt(save.handle, save.oldContents.data(), rewrite, 0)) fsync(save.handle);
+}
+
+// The last steps of a save in place, once every new byte is written:
+// flushed, then cut to the new length (the old bytes are needed no more),
+// flushed again and closed.
+Failure finishInPlace(Save& save) {
+  if (fsync(save.handle) != 0) return fatalErrorOfSystemError(errno);
+  if (save.written < save.oldContents.size()) {
+    if (ftruncate(save.handle, static_cast<off_t>(save.written)) != 0) return fatalErrorOfSystemError(errno);
+    save.cut = true;
+    if (fsync(save.handle) != 0) return fatalErrorOfSystemError(errno);
+  }
+  int closed = close(save.handle);
+  save.handle = -1;
+  if (closed != 0 && errno != EINTR) return fatalErrorOfSystemError(errno);
   return {};
 }
 
-// Puts the old contents of a file saved in place back, as far as the disk
-// allows: the run is ending on a failure of its own already.
-void restoreInPlace(FileReplacement& replacement) {
-  if (!replacement.emptied) return;
-  if (ftruncate(replacement.handle, 0) != 0 || lseek(replacement.handle, 0, SEEK_SET) != 0) return;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(replacement.oldContents.data());
-  if (!writeAllTo(replacement.handle, bytes, replacement.oldContents.size())) fsync(replacement.handle);
+// Flushes and closes a file whose bytes are all written. Some file
+// systems report a failed write-back only at the close; EINTR leaves the
+// descriptor closed and the data flushed before.
+Failure flushAndClose(Save& save) {
+  if (fsync(save.handle) != 0) return fatalErrorOfSystemError(errno);
+  int closed = close(save.handle);
+  save.handle = -1;
+  if (closed != 0 && errno != EINTR) return fatalErrorOfSystemError(errno);
+  return {};
 }
 
 }  // namespace
 
-void removeUnfinishedSave() {
-  if (unfinishedSaveExists != 0) unlink(unfinishedSavePath);
-  unfinishedSaveExists = 0;
-}
+PosixFileSystem::PosixFileSystem() { addEmergencyStep(removeUnfinishedSaves); }
 
 Failure PosixFileSystem::beginReplacement(const std::string& path, FileReplacement& replacement) {
   ignoreFileSizeSignal();
-  replacement = {};
-  replacement.targetPath = path;
-
-  struct stat old {};
-  bool exists = stat(path.c_str(), &old) == 0;
-  if (exists) {
-    // The checks an existing file has to pass before anything is written.
-    if (!S_ISREG(old.st_mode)) return FatalError::pathFileAccessError;
-    int probe = openRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (probe < 0) return fatalErrorOfSystemError(errno);
-    close(probe);
-    // A symbolic link keeps pointing at the file; the file itself is replaced.
-    struct stat link {};
-    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      char* resolved = realpath(path.c_str(), nullptr);
-      if (resolved == nullptr) return fatalErrorOfSystemError(errno);
-      replacement.targetPath = resolved;
-      std::free(resolved);
+  Save* save = startSave(replacement);
+  if (save == nullptr) return FatalError::tooManyFiles;
+  save->targetPath = path;
+  Failure failure = [&]() -> Failure {
+    struct stat old {};
+    bool exists = stat(path.c_str(), &old) == 0;
+    if (exists) {
+      // The checks an existing file has to pass before anything is written.
+      if (!S_ISREG(old.st_mode)) return FatalError::pathFileAccessError;
+      int probe = openRetrying(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (probe < 0) return fatalErrorOfSystemError(errno);
+      close(probe);
+      // A symbolic link keeps pointing at the file; the file itself is replaced.
+      struct stat link {};
+      if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) return fatalErrorOfSystemError(errno);
+        save->targetPath = resolved;
+        std::free(resolved);
+      }
+    } else {
+      int error = errno;
+      if (error != ENOENT) return fatalErrorOfSystemError(error);
+      // A link to a file that is not there yet: the file is created where
+      // the link points, and the link stays.
+      if (Failure failed = followDanglingLink(path, save->targetPath)) return failed;
+      if (!isDirectory(directoryOf(save->targetPath))) return FatalError::pathNotFound;
     }
-  } else {
+
+    // A new file gets 0666 less the umask from open itself; an existing
+    // file's mode is set once the file is there, before anything is in it.
+    std::string directory = directoryOf(save->targetPath);
+    int handle = -1;
+    std::string temporary;
+    for (unsigned attempt = 0; handle < 0; ++attempt) {
+      temporary = temporaryName(directory, attempt);
+      handle = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, exists ? 0600 : 0666);
+      if (handle < 0 && (errno != EEXIST || attempt >= 100)) {
+        int error = errno;
+        if (error == ENOENT) return FatalError::pathNotFound;  // the directory went away meanwhile
+        if (exists && (error == EACCES || error == EPERM)) return beginInPlace(*save);
+        return fatalErrorOfCreateError(error);
+      }
+    }
+    save->handle = handle;
+    save->temporaryPath = temporary;
+    noteUnfinished(replacement.handle, temporary);
+
+    if (exists) {
+      // Keep the owner where the system allows it (it does for root, and for
+      // a group the user belongs to); chown comes first because it clears
+      // the set-id bits.
+      if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(handle, old.st_uid, old.st_gid) != 0) {
+        // the new file keeps the saving user as its owner
+      }
+      if (fchmod(handle, old.st_mode & 07777) != 0) return fatalErrorOfSystemError(errno);
+    }
+    return {};
+  }();
+  if (failure) abandonReplacement(replacement);
+  return failure;
+}
+
+Failure PosixFileSystem::beginNewFile(const std::string& path, FileReplacement& replacement) {
+  ignoreFileSizeSignal();
+  Save* save = startSave(replacement);
+  if (save == nullptr) return FatalError::tooManyFiles;
+  // O_EXCL: any entry of that name, a symbolic link included, is refused
+  // with EEXIST, and a link is never followed.
+  int handle = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  if (handle < 0) {
     int error = errno;
-    if (error != ENOENT) return fatalErrorOfSystemError(error);
-    // A link to a file that is not there yet: the file is created where
-    // the link points, and the link stays.
-    if (Failure failure = followDanglingLink(path, replacement.targetPath)) return failure;
-    if (!isDirectory(directoryOf(replacement.targetPath))) return FatalError::pathNotFound;
+    endSave(replacement);
+    if (error == ENOENT) return FatalError::pathNotFound;
+    if (error == EEXIST) return FatalError::pathFileAccessError;
+    return fatalErrorOfCreateError(error);
   }
-
-  // A new file gets 0666 less the umask from open itself; an existing
-  // file's mode is set once the file is there, before anything is in it.
-  std::string directory = directoryOf(replacement.targetPath);
-  int handle = -1;
-  std::string temporary;
-  for (unsigned attempt = 0; handle < 0; ++attempt) {
-    temporary = temporaryName(directory, attempt);
-    handle = openRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, exists ? 0600 : 0666);
-    if (handle < 0 && (errno != EEXIST || attempt >= 100)) {
-      int error = errno;
-      if (error == ENOENT) return FatalError::pathNotFound;  // the directory went away meanwhile
-      if (exists && (error == EACCES || error == EPERM)) return beginInPlace(replacement);
-      return fatalErrorOfCreateError(error);
-    }
-  }
-  replacement.handle = handle;
-  replacement.temporaryPath = temporary;
-  noteUnfinishedSave(temporary);
-
-  if (exists) {
-    // Keep the owner where the system allows it (it does for root, and for
-    // a group the user belongs to); chown comes first because it clears
-    // the set-id bits.
-    if ((old.st_uid != geteuid() || old.st_gid != getegid()) && fchown(handle, old.st_uid, old.st_gid) != 0) {
-      // the new file keeps the saving user as its owner
-    }
-    if (fchmod(handle, old.st_mode & 07777) != 0) {
-      int error = errno;
-      abandonReplacement(replacement);
-      return fatalErrorOfSystemError(error);
-    }
-  }
+  save->kind = SaveKind::newFile;
+  save->targetPath = path;
+  save->handle = handle;
+  noteUnfinished(replacement.handle, path);
   return {};
 }
 
 Failure PosixFileSystem::writeToReplacement(FileReplacement& replacement, const unsigned char* bytes, std::size_t size) {
-  if (replacement.inPlace) {
-    if (Failure failure = emptyInPlace(replacement)) return failure;
-  }
-  return writeAllTo(replacement.handle, bytes, size);
+  Save* save = saveOf(replacement);
+  if (save == nullptr || save->handle < 0) return FatalError::deviceIoError;
+  if (save->kind == SaveKind::inPlace) holdEndingSignals(*save);
+  return writeAllTo(save->handle, bytes, size, save->written);
 }
 
 Failure PosixFileSystem::commitReplacement(FileReplacement& replacement) {
-  if (replacement.inPlace) {
-    // A save that wrote nothing still leaves an empty file.
-    if (Failure failure = emptyInPlace(replacement)) return failure;
+  Save* save = saveOf(replacement);
+  if (save == nullptr || save->handle < 0) return FatalError::deviceIoError;
+  switch (save->kind) {
+    case SaveKind::inPlace: {
+      holdEndingSignals(*save);  // already held since the first write, if there was one
+      if (Failure failure = finishInPlace(*save)) return failure;
+      releaseEndingSignals(*save);
+      endSave(replacement);
+      return {};
+    }
+    case SaveKind::newFile: {
+      if (Failure failure = flushAndClose(*save)) return failure;
+      std::string directory = directoryOf(save->targetPath);
+      endSave(replacement);  // complete: it stays
+      return syncDirectory(directory);
+    }
+    case SaveKind::throughTemporary:
+      break;
   }
-  if (fsync(replacement.handle) != 0) return fatalErrorOfSystemError(errno);
-  int closed = close(replacement.handle);
-  replacement.handle = -1;
-  // Some file systems report a failed write-back only at the close; EINTR
-  // leaves the descriptor closed and the data flushed above.
-  if (closed != 0 && errno != EINTR) return fatalErrorOfSystemError(errno);
-  if (replacement.inPlace) {
-    replacement = {};
-    return {};
-  }
-  unfinishedSaveExists = 0;
-  if (rename(replacement.temporaryPath.c_str(), replacement.targetPath.c_str()) != 0) {
+  if (Failure failure = flushAndClose(*save)) return failure;
+  // The temporary file is either renamed or still to be removed, never
+  // left behind by a signal in between.
+  holdEndingSignals(*save);
+  forgetUnfinished(replacement.handle);
+  if (rename(save->temporaryPath.c_str(), save->targetPath.c_str()) != 0) {
     int error = errno;
-    unfinishedSaveExists = 1;
+    noteUnfinished(replacement.handle, save->temporaryPath);
+    releaseEndingSignals(*save);
     return fatalErrorOfSystemError(error);
   }
-  replacement.temporaryPath.clear();
-  return syncDirectory(directoryOf(replacement.targetPath));
+  releaseEndingSignals(*save);
+  std::string directory = directoryOf(save->targetPath);
+  endSave(replacement);
+  return syncDirectory(directory);
 }
 
 void PosixFileSystem::abandonReplacement(FileReplacement& replacement) {
-  if (replacement.inPlace && replacement.handle < 0 && replacement.emptied) {
-    // The close failed after the new bytes were written: open it again to
-    // put the old ones back.
-    replacement.handle = openRetrying(replacement.targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  Save* save = saveOf(replacement);
+  if (save == nullptr) {
+    replacement.handle = -1;
+    return;
   }
-  if (replacement.inPlace && replacement.handle >= 0) restoreInPlace(replacement);
-  if (replacement.handle >= 0) close(replacement.handle);
-  replacement.handle = -1;
-  unfinishedSaveExists = 0;
-  if (!replacement.temporaryPath.empty()) unlink(replacement.temporaryPath.c_str());
-  replacement = {};
+  if (save->kind == SaveKind::inPlace) {
+    if (save->handle < 0 && (save->written > 0 || save->cut)) {
+      // The close failed after the new bytes were written: open it again to
+      // put the old ones back.
+      save->handle = openRetrying(save->targetPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    }
+    if (save->handle >= 0) restoreInPlace(*save);
+  }
+  if (save->handle >= 0) close(save->handle);
+  save->handle = -1;
+  forgetUnfinished(replacement.handle);
+  if (save->kind == SaveKind::throughTemporary && !save->temporaryPath.empty()) unlink(save->temporaryPath.c_str());
+  if (save->kind == SaveKind::newFile) unlink(save->targetPath.c_str());
+  releaseEndingSignals(*save);
+  endSave(replacement);
 }
 
 FileSystem& posixFileSystem() {

@@ -3,8 +3,7 @@
 
 #include "platform/file_system.h"
 
+// The file system. It registers an emergency step that removes the file of
+// a save still in progress (a temporary file, or a new file not complete),
+// so that a signal ending the run leaves nothing half written behind.
 FileSystem& posixFileSystem();
-
-// Removes the temporary file of a save that is in progress, if any; the
-// old file stays as it was. Safe in a signal handler.
-void removeUnfinishedSave();

@@ -7,6 +7,7 @@
 
 #include "race_class/class_menu.h"
 #include "race_class/race_menu.h"
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"
 #include "testing/screen_expectations.h"

@@ -12,12 +12,18 @@ if [[ "${1:-}" == test ]]; then
 fi
 # "web" builds the web page; "web-test" also runs its tests in Chromium.
 if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
-  packages=(cmake make emscripten console-setup-linux)
+  packages=(cmake make emscripten binaryen esbuild brotli console-setup-linux)
   command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
   if [[ "${1:-}" == web-test ]]; then
-    command -v npm >/dev/null || packages+=(npm)
     packages+=(chromium)
   fi
+fi
+
+# "deb" (and "test", which builds the package) adds what cpack needs to
+# work out the Debian package's dependencies (dpkg-shlibdeps, file).
+if [[ "${1:-}" == deb || "${1:-}" == test ]]; then
+  packages+=(dpkg-dev file)
 fi
 
 missing=()

@@ -8,8 +8,11 @@ cd "$(dirname "$0")/.."
 build=${1:-build-check}
 
 echo "== clang-tidy"
-# web/ is compiled by emscripten only, in the web page's build.
+# web/ is compiled by emscripten, in the web page's build, and checked by
+# scripts/lint-web.sh.
 mapfile -t sources < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/')
+# Of web/, the browser's key table is built here too (for its tests).
+mapfile -t -O "${#sources[@]}" sources < <(git ls-files 'web/browser_keys*.cpp')
 run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]/#/$PWD/}" > "$build/clang-tidy.log" 2>&1 || {
   grep -E 'warning:|error:' "$build/clang-tidy.log" | sort -u
   echo "clang-tidy found problems (full log: $build/clang-tidy.log)"

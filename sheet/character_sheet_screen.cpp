@@ -1,5 +1,6 @@
 #include "sheet/character_sheet_screen.h"
 
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/line_entry.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/character_record.h"
 #include "shell/console.h"
 #include "testing/screen_testing.h"
 

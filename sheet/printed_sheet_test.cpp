@@ -11,6 +11,7 @@
 #include "shell/fatal_error.h"
 #include "shell/keys.h"
 #include "sheet/printer.h"
+#include "shell/program_end.h"
 #include "testing/expected_screens.h"
 #include "testing/hero_character.h"
 #include "testing/printer_testing.h"

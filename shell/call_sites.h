@@ -3,7 +3,7 @@
 // subsystem, the second the place within it.
 #pragma once
 
-#include "shell/fatal_error.h"
+#include "platform/failure.h"
 
 namespace callSites {
 

@@ -1,6 +1,6 @@
 #include "shell/console.h"
 
-Console console;
+#include "platform/platform.h"
 
 namespace {
 
@@ -91,3 +91,5 @@ void printLine(std::string_view text) {
   printText(screen, text);
   screenLineEnd();
 }
+
+void presentScreen() { platform().present(console.screen); }

@@ -20,6 +20,9 @@ struct Console {
 
 extern Console console;
 
+// Makes the terminal show the screen model (before every wait).
+void presentScreen();
+
 void clearScreen();
 void setColor(int colorNumber);
 void moveCursor(int row, int column);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -9,7 +10,6 @@
 #include "platform/platform.h"
 #include "shell/call_sites.h"
 #include "shell/console.h"
-#include "shell/keys.h"
 #include "shell/program_end.h"
 
 namespace {
@@ -83,6 +83,30 @@ void reportFatalError(FatalError error, CallSite site) {
     system.writeStandardOutput("\r\n" + line + "\r\n");
   }
   endRun(fatalExitStatus, waitToReturnToSystem);
+}
+
+namespace {
+
+// Enough for the report's strings and the frame that shows it.
+constexpr std::size_t reportReserveSize = 16384;
+void* reportReserve = nullptr;
+
+// The new handler: memory has run out, so the run ends; the reserve goes
+// to the report, and the allocation fails instead of being tried again.
+void giveUpTheReserve() {
+  std::free(reportReserve);
+  reportReserve = nullptr;
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void keepMemoryForTheReport() {
+  if (reportReserve != nullptr) return;
+  reportReserve = std::malloc(reportReserveSize);
+  if (reportReserve == nullptr) reportFatalError(FatalError::overflow, callSites::unexpectedEnd);
+  std::set_new_handler(giveUpTheReserve);
 }
 
 void reportUnexpectedEnd() {

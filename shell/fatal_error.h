@@ -27,6 +27,12 @@ std::string reportLine(FatalError error, CallSite site);
 // the terminal is restored and the status is 1.
 [[noreturn]] void reportUnexpectedEnd();
 
+// Sets memory aside for the report, once the platform is in place: the
+// first allocation that fails gives it back and fails at once, so that
+// the report that follows ("Overflow") has the memory it needs even when
+// the limit is reached by something small.
+void keepMemoryForTheReport();
+
 // The break of a line entry: "*Break*" at the cursor (after the typed text,
 // which the caller has moved to), then the same ending without a report.
 [[noreturn]] void reportBreak();

@@ -1,11 +1,9 @@
 #include "shell/keys.h"
 
+#include "platform/platform.h"
 #include "shell/call_sites.h"
 #include "shell/console.h"
 #include "shell/fatal_error.h"
-#include "shell/program_end.h"
-
-Number menuChoice = 0;
 
 namespace {
 
@@ -16,8 +14,6 @@ int menuValue(const KeyText& key) {
 }
 
 }  // namespace
-
-void presentScreen() { platform().present(console.screen); }
 
 KeyText pollKey() {
   presentScreen();
@@ -46,5 +42,3 @@ void pause(int count) {
   presentScreen();
   platform().pause(count);
 }
-
-void endProgram() { endRun(0); }

@@ -1,17 +1,15 @@
-// Key reading, the busy pause after warnings and the normal end of the run.
+// Key reading and the busy pause after warnings. Each shows the screen
+// model first, so that the player sees what the key answers.
 #pragma once
 
 #include <optional>
 
-#include "platform/platform.h"
-#include "shell/character_record.h"
+#include "platform/key_text.h"
+#include "shell/number.h"
 
 // The menu value of the last key read by readMenuKey: 0 to 9 for a digit,
 // 0 for every other key.
 extern Number menuChoice;
-
-// Makes the terminal show the screen model (before every wait).
-void presentScreen();
 
 KeyText pollKey();
 // Waits for a key; redirected input that is used up ends the run with
@@ -26,7 +24,3 @@ std::optional<KeyText> waitKeyOrEndOfInput();
 int readMenuKey();
 
 void pause(int count);
-
-// Closes the printer and any open file, restores the terminal and ends the
-// run with exit status 0.
-[[noreturn]] void endProgram();

@@ -1,9 +1,17 @@
 // Turning a typed line into the value a line entry asks for, or refusing it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "shell/line_entry.h"
+#include "shell/number.h"
+
+enum class LineKind { number, text };
+
+struct LineValue {
+  Number number = 0;  // kind number
+  std::string text;   // kind text
+};
 
 struct ConvertedLine {
   bool usable = true;

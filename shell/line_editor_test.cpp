@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "platform/key_text.h"
 #include "testing/headless_platform.h"
-#include "terminal/key_decoder.h"
 
 namespace {
 

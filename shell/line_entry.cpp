@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/platform.h"
 #include "shell/call_sites.h"
 #include "shell/console.h"
 #include "shell/fatal_error.h"
@@ -130,7 +131,9 @@ LineValue inputLine(LineKind kind) {
     // The prompt has no fit check: it may fill the row to column 80.
     putScreenCharacter('?');
     putScreenCharacter(' ');
+    platform().lineEntryBegins(kind == LineKind::number ? LineEntryKind::number : LineEntryKind::text);
     std::string typed = readEntryLine();
+    platform().lineEntryEnds();
     screenLineEnd();
     console.screen.cursorShape = CursorShape::hidden;
 

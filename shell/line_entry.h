@@ -5,14 +5,8 @@
 
 #include <string>
 
+#include "shell/line_conversion.h"
 #include "shell/number.h"
-
-enum class LineKind { number, text };
-
-struct LineValue {
-  Number number = 0;  // kind number
-  std::string text;   // kind text
-};
 
 LineValue inputLine(LineKind kind);
 

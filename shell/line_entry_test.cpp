@@ -175,6 +175,18 @@ TEST_F(LineEntryTest, EchoesInTheCurrentColourWithTheCursorShapeOfTheMode) {
   EXPECT_EQ(console.screen.cursorShape, CursorShape::hidden);
 }
 
+TEST_F(LineEntryTest, ThePlatformIsToldOfEachEntryAndItsKind) {
+  // A refused number asks again: a second entry of the same kind.
+  headless.type("abc\r12\r");
+  ASSERT_TRUE(read(LineKind::number).returned);
+  EXPECT_EQ(headless.lineEntries, (std::vector<LineEntryKind>{LineEntryKind::number, LineEntryKind::number}));
+  EXPECT_EQ(headless.lineEntriesEnded, 2);
+  headless.type("Bob\r");
+  ASSERT_TRUE(read(LineKind::text).returned);
+  EXPECT_EQ(headless.lineEntries.back(), LineEntryKind::text);
+  EXPECT_EQ(headless.lineEntriesEnded, 3);
+}
+
 TEST_F(LineEntryTest, BellForKeysThatMeanNothing) {
   headless.type("1");
   headless.press(up);

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 class OutputSink {
  public:

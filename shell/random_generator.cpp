@@ -6,8 +6,6 @@
 
 #include "platform/platform.h"
 
-RandomGenerator randomGenerator;
-
 namespace {
 
 // The bits of a value (memcpy: std::bit_cast is missing from some libraries).

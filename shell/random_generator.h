@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/character_record.h"
+#include "shell/number.h"
 
 struct RandomGenerator {
   std::uint32_t state = 327680;

@@ -184,13 +184,21 @@ TEST_F(CharacterFilesTest, AWritableFileInAClosedDirectoryIsSavedInPlace) {
     std::function<void()> prepare;
     std::string report;
     bool saved;
+    std::string old = "OLD FILE OF TAVIN\r\n";
   };
+  // Longer than the new file, and than the file-size limit below: the new
+  // bytes go over the old ones, so putting the old ones back never has to
+  // write past where the new ones stopped.
+  const std::string longOld = "OLD FILE OF TAVIN, LONGER THAN THE NEW ONE" + std::string(200, '.') + "\r\n";
   const InPlaceCase cases[] = {
       {"the save works", {}, "", true},
       {"a file-size limit part-way", [] { limit(RLIMIT_FSIZE, 60); }, redirectedReport("Disk full", "7000:0050"), false},
+      {"the save works over a longer file", {}, "", true, longOld},
+      {"a file-size limit below the old file's size", [] { limit(RLIMIT_FSIZE, 50); },
+       redirectedReport("Disk full", "7000:0050"), false, longOld},
   };
-  const std::string old = "OLD FILE OF TAVIN\r\n";
   for (const InPlaceCase& c : cases) {
+    const std::string& old = c.old;
     TemporaryDirectory place;
     writeBytes(place / "TAVIN.PLR", old);
     chmod((place / "TAVIN.PLR").c_str(), 0646);

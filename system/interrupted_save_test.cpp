@@ -1,4 +1,5 @@
-// The real program stopped by a signal in the middle of a save, and loading
+// The real program stopped by a signal in the middle of a save (through a
+// temporary file, and in place), and loading
 // a file too large for the memory it may use: the old file stays as it was,
 // no temporary file is left, and the run ends as it should.
 #include <dirent.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "system/file_system_testing.h"
 #include "testing/run_process.h"
 #include "testing/temporary_directory.h"
 #include "testing/test_files.h"
@@ -79,6 +81,44 @@ TEST(InterruptedSaveTest, ASignalDuringASaveLeavesNoTemporaryFile) {
     EXPECT_EQ(run.status, 128 + signalNumber) << run.standardOutput << run.standardError;
     EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"}) << signalNumber;
     EXPECT_EQ(readBytes(place / "TAVIN.PLR"), tavinFile());
+  }
+}
+
+// A file that may be written in a directory that may not is saved in
+// place. strace holds every write and cut for a moment, and the signal is
+// sent as soon as the file differs from the old one: it is acted on only
+// once the file is whole again, so the file is the new one, complete.
+TEST(InterruptedSaveTest, ASignalDuringASaveInPlaceLeavesAWholeFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving the file to another user needs root";
+  if (runProcess({"strace", "-V"}).status != 0) GTEST_SKIP() << "strace is not installed";
+  // Longer than the new file, so the save ends by cutting it.
+  const std::string old = tavinFile() + std::string(300, 'X') + "\r\n";
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    TemporaryDirectory place;
+    writeBytes(place / "TAVIN.PLR", old);
+    chmod((place / "TAVIN.PLR").c_str(), 0666);
+    giveToNobody(place / "TAVIN.PLR");
+    chmod(place.path().c_str(), 0755);  // nobody may not create files here
+    std::thread killer([&] {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (readBytes(place / "TAVIN.PLR") == old && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (pid_t pid = programIn(place.path())) kill(pid, signalNumber);
+    });
+    ProcessOptions options;
+    options.workingDirectory = place.path();
+    options.newSession = true;
+    options.prepare = becomeNobody;
+    options.input = "72TAVIN\r71";  // load TAVIN and save him
+    ProcessRun run = runProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                 "inject=write,pwrite64,ftruncate:delay_exit=300000", QUARTOK_BINARY},
+                                options);
+    killer.join();
+    EXPECT_EQ(run.status, 128 + signalNumber) << run.standardOutput << run.standardError;
+    EXPECT_EQ(readBytes(place / "TAVIN.PLR"), tavinFile());
+    EXPECT_EQ(directoryEntries(place.path()), std::set<std::string>{"TAVIN.PLR"});
   }
 }
 

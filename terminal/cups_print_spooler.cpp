@@ -1,20 +1,25 @@
 #include "terminal/cups_print_spooler.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
 #include "terminal/cups_library.h"
 #include "terminal/spooler_failures.h"
+#include "terminal/spooler_process.h"
 
 namespace {
 
 // How long the spooler may take to accept the connection, to answer a
 // request or to take a write before the printer counts as not ready. A
 // spooler that has stopped answering would otherwise hold the program in a
-// blocking network call for minutes.
+// blocking network call for minutes. The library restarts this wait with
+// every byte it gets, so the whole of each operation has a deadline of its
+// own, a little longer, kept by running the client in a process of its own.
 constexpr int timeLimitMilliseconds = 4000;
+constexpr std::chrono::milliseconds operationDeadline{4500};
 
 // Set when the spooler let the time limit pass. The request then fails
 // whatever status the library reports: after a time-out it can even report
@@ -219,9 +224,13 @@ class CupsPrintSpooler final : public PrintSpooler {
   bool stateIsFresh = false;
 };
 
+// Without its client library the spooler cannot be reached at all.
+Failure loadClientLibrary() { return cupsLibrary() != nullptr ? Failure() : FatalError::deviceUnavailable; }
+
 }  // namespace
 
 PrintSpooler& cupsPrintSpooler() {
-  static CupsPrintSpooler spooler;
+  static CupsPrintSpooler client;
+  static SpoolerProcess spooler(client, operationDeadline, loadClientLibrary);
   return spooler;
 }

@@ -6,88 +6,27 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 constexpr char escape = '\x1b';
 
 // ---------------------------------------------------------------------------
-// Keys and their PC scan codes
+// Modifiers
 // ---------------------------------------------------------------------------
-
-enum class Modifier { none, shift, alt, ctrl, other };
-
-enum class NamedKey { home, up, pageUp, left, right, end, down, pageDown, insert, del };
-
-// F1 to F12 with one modifier; Shift+Ctrl and the like give no key.
-std::optional<KeyText> functionKey(int number, Modifier modifier) {
-  if (number < 1 || number > 12) return std::nullopt;
-  // Scan codes of F1, Shift+F1, Ctrl+F1, Alt+F1 and of F11 with the same.
-  constexpr std::array<int, 4> firstOfTen = {59, 84, 94, 104};
-  constexpr std::array<int, 4> firstOfEleven = {133, 135, 137, 139};
-  int column = 0;
-  switch (modifier) {
-    case Modifier::none: column = 0; break;
-    case Modifier::shift: column = 1; break;
-    case Modifier::ctrl: column = 2; break;
-    case Modifier::alt: column = 3; break;
-    case Modifier::other: return std::nullopt;
-  }
-  const auto index = static_cast<std::size_t>(column);
-  if (number <= 10) return extendedKey(firstOfTen[index] + number - 1);
-  return extendedKey(firstOfEleven[index] + number - 11);
-}
-
-// The cursor and editing keys, alone or with Ctrl (only the Ctrl forms a PC
-// reports); every other combination gives no key.
-std::optional<KeyText> namedKey(NamedKey key, Modifier modifier) {
-  struct Codes {
-    int plain;
-    int withCtrl;  // 0: Ctrl with this key gives no key
-  };
-  constexpr std::array<Codes, 10> codes = {{
-      {71, 119},  // Home
-      {72, 0},    // Up
-      {73, 132},  // Page Up
-      {75, 115},  // Left
-      {77, 116},  // Right
-      {79, 117},  // End
-      {80, 0},    // Down
-      {81, 118},  // Page Down
-      {82, 0},    // Insert
-      {83, 0},    // Delete
-  }};
-  const Codes& code = codes[static_cast<std::size_t>(key)];
-  if (modifier == Modifier::none) return extendedKey(code.plain);
-  if (modifier == Modifier::ctrl && code.withCtrl != 0) return extendedKey(code.withCtrl);
-  return std::nullopt;
-}
-
-// Alt with a letter, a digit, "-" or "=" (ESC followed by the character).
-std::optional<KeyText> altCharacter(unsigned char c) {
-  // Scan codes of the letter keys A to Z.
-  constexpr std::array<int, 26> letters = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                           49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  if (c >= 'a' && c <= 'z') return extendedKey(letters[c - 'a']);
-  if (c >= 'A' && c <= 'Z') return extendedKey(letters[c - 'A']);
-  if (c >= '1' && c <= '9') return extendedKey(120 + (c - '1'));
-  if (c == '0') return extendedKey(129);
-  if (c == '-') return extendedKey(130);
-  if (c == '=') return extendedKey(131);
-  return std::nullopt;
-}
 
 // xterm's modifier parameter: 1 + a bit set of Shift (1), Alt (2), Ctrl (4)
 // and Meta (8); an ESC before the sequence (rxvt's Alt) adds Alt.
-Modifier modifierOf(int parameter, bool altPrefix) {
+KeyModifier modifierOf(int parameter, bool altPrefix) {
   int bits = parameter > 1 ? parameter - 1 : 0;
   if (altPrefix) bits |= 2;
   switch (bits) {
-    case 0: return Modifier::none;
-    case 1: return Modifier::shift;
-    case 2: return Modifier::alt;
-    case 4: return Modifier::ctrl;
-    default: return Modifier::other;
+    case 0: return KeyModifier::none;
+    case 1: return KeyModifier::shift;
+    case 2: return KeyModifier::alt;
+    case 4: return KeyModifier::ctrl;
+    default: return KeyModifier::other;
   }
 }
 
@@ -107,39 +46,39 @@ Step consumed(std::size_t length, std::optional<KeyText> key = std::nullopt) { r
 
 // The final of a "CSI n ~" key: the VT220 editing keys and function keys
 // (rxvt and the Linux console send VT220's F13 to F20 for Shift+F3 to F10).
-std::optional<KeyText> tildeKey(int code, Modifier modifier) {
+std::optional<KeyText> tildeKey(int code, KeyModifier modifier) {
   switch (code) {
-    case 1: case 7: return namedKey(NamedKey::home, modifier);
-    case 2: return namedKey(NamedKey::insert, modifier);
-    case 3: return namedKey(NamedKey::del, modifier);
-    case 4: case 8: return namedKey(NamedKey::end, modifier);
-    case 5: return namedKey(NamedKey::pageUp, modifier);
-    case 6: return namedKey(NamedKey::pageDown, modifier);
-    case 11: case 12: case 13: case 14: case 15: return functionKey(code - 10, modifier);
-    case 17: case 18: case 19: case 20: case 21: return functionKey(code - 11, modifier);
-    case 23: case 24: return functionKey(code - 12, modifier);
+    case 1: case 7: return editingKeyText(EditingKey::home, modifier);
+    case 2: return editingKeyText(EditingKey::insert, modifier);
+    case 3: return editingKeyText(EditingKey::del, modifier);
+    case 4: case 8: return editingKeyText(EditingKey::end, modifier);
+    case 5: return editingKeyText(EditingKey::pageUp, modifier);
+    case 6: return editingKeyText(EditingKey::pageDown, modifier);
+    case 11: case 12: case 13: case 14: case 15: return functionKeyText(code - 10, modifier);
+    case 17: case 18: case 19: case 20: case 21: return functionKeyText(code - 11, modifier);
+    case 23: case 24: return functionKeyText(code - 12, modifier);
     default: break;
   }
   constexpr std::array<int, 8> shiftedCodes = {25, 26, 28, 29, 31, 32, 33, 34};
   for (std::size_t i = 0; i < shiftedCodes.size(); ++i) {
     if (shiftedCodes[i] == code) {
-      return modifier == Modifier::none ? functionKey(static_cast<int>(i) + 3, Modifier::shift) : std::nullopt;
+      return modifier == KeyModifier::none ? functionKeyText(static_cast<int>(i) + 3, KeyModifier::shift) : std::nullopt;
     }
   }
   return std::nullopt;
 }
 
 // The final letter of a cursor key, F1 to F4 or Shift+Tab (CSI or SS3).
-std::optional<KeyText> letterKey(char final, Modifier modifier) {
+std::optional<KeyText> letterKey(char final, KeyModifier modifier) {
   switch (final) {
-    case 'A': return namedKey(NamedKey::up, modifier);
-    case 'B': return namedKey(NamedKey::down, modifier);
-    case 'C': return namedKey(NamedKey::right, modifier);
-    case 'D': return namedKey(NamedKey::left, modifier);
-    case 'H': return namedKey(NamedKey::home, modifier);
-    case 'F': return namedKey(NamedKey::end, modifier);
-    case 'P': case 'Q': case 'R': case 'S': return functionKey(final - 'P' + 1, modifier);
-    case 'Z': return modifier == Modifier::none ? std::optional<KeyText>(extendedKey(15)) : std::nullopt;
+    case 'A': return editingKeyText(EditingKey::up, modifier);
+    case 'B': return editingKeyText(EditingKey::down, modifier);
+    case 'C': return editingKeyText(EditingKey::right, modifier);
+    case 'D': return editingKeyText(EditingKey::left, modifier);
+    case 'H': return editingKeyText(EditingKey::home, modifier);
+    case 'F': return editingKeyText(EditingKey::end, modifier);
+    case 'P': case 'Q': case 'R': case 'S': return functionKeyText(final - 'P' + 1, modifier);
+    case 'Z': return modifier == KeyModifier::none ? std::optional<KeyText>(shiftTabKey) : std::nullopt;
     default: return std::nullopt;
   }
 }
@@ -192,7 +131,7 @@ Step controlSequence(std::string_view held, std::size_t start, bool isCsi, bool 
     if (start + 1 >= held.size()) return timedOut ? consumed(held.size()) : needMore();
     const char letter = held[start + 1];
     if (letter < 'A' || letter > 'E') return consumed(start + 1);
-    return consumed(start + 2, functionKey(letter - 'A' + 1, altPrefix ? Modifier::alt : Modifier::none));
+    return consumed(start + 2, functionKeyText(letter - 'A' + 1, altPrefix ? KeyModifier::alt : KeyModifier::none));
   }
   std::size_t at = start;
   while (at < held.size() && held[at] >= 0x30 && held[at] <= 0x3F) ++at;
@@ -217,12 +156,12 @@ Step controlSequence(std::string_view held, std::size_t start, bool isCsi, bool 
 
   if (final == '~' || final == '$' || final == '^' || final == '@') {
     if (!isCsi) return consumed(length);
-    Modifier modifier = modifierOf(parameterAt(*parameters, 1), altPrefix);
+    KeyModifier modifier = modifierOf(parameterAt(*parameters, 1), altPrefix);
     if (final != '~') {
-      if (modifier != Modifier::none && !(modifier == Modifier::alt && altPrefix)) return consumed(length);
-      if (final == '$') modifier = altPrefix ? Modifier::other : Modifier::shift;
-      if (final == '^') modifier = altPrefix ? Modifier::other : Modifier::ctrl;
-      if (final == '@') modifier = Modifier::other;
+      if (modifier != KeyModifier::none && !(modifier == KeyModifier::alt && altPrefix)) return consumed(length);
+      if (final == '$') modifier = altPrefix ? KeyModifier::other : KeyModifier::shift;
+      if (final == '^') modifier = altPrefix ? KeyModifier::other : KeyModifier::ctrl;
+      if (final == '@') modifier = KeyModifier::other;
     }
     return consumed(length, tildeKey(parameterAt(*parameters, 0), modifier));
   }
@@ -230,7 +169,7 @@ Step controlSequence(std::string_view held, std::size_t start, bool isCsi, bool 
   // "CSI 1 ; m X" (xterm); SS3 may carry the modifier alone ("SS3 2 P").
   int modifierParameter = parameters->size() >= 2 ? parameterAt(*parameters, 1) : 0;
   if (!isCsi && parameters->size() == 1) modifierParameter = parameterAt(*parameters, 0);
-  Modifier modifier = modifierOf(modifierParameter, altPrefix);
+  KeyModifier modifier = modifierOf(modifierParameter, altPrefix);
   std::optional<KeyText> key = letterKey(final, modifier);
   if (!key && !isCsi && parameters->size() == 1 && parameterAt(*parameters, 0) == 0) key = ss3OnlyKey(final, altPrefix);
   return consumed(length, key);
@@ -277,7 +216,7 @@ Step escapeSequence(std::string_view held, bool timedOut, bool eightBit) {
   if (second == '[') return controlSequence(held, 2, true, false, timedOut);
   if (second == 'O') {
     // "ESC O" with nothing after it is Alt+Shift+O.
-    if (held.size() == 2) return timedOut ? consumed(2, altCharacter('O')) : needMore();
+    if (held.size() == 2) return timedOut ? consumed(2, altKeyText('O')) : needMore();
     return controlSequence(held, 2, false, false, timedOut);
   }
   if (second == escape) {
@@ -296,7 +235,7 @@ Step escapeSequence(std::string_view held, bool timedOut, bool eightBit) {
   const auto c = static_cast<unsigned char>(second);
   // Alt with a non-ASCII character gives nothing.
   if (c >= 0x80) return eightBit ? consumed(2) : utf8Character(held, 1, timedOut, false);
-  return consumed(2, altCharacter(c));  // Alt with other keys (punctuation, Enter, ...) gives nothing
+  return consumed(2, altKeyText(static_cast<char>(c)));  // Alt with other keys (punctuation, Enter, ...) gives nothing
 }
 
 // A byte from 128 up in an 8-bit set: one character, at once.
@@ -310,13 +249,11 @@ Step nextStep(std::string_view held, bool timedOut, const std::optional<TypedByt
   if (first == 0x1B) return escapeSequence(held, timedOut, eightBitCodes.has_value());
   if (first >= 0x80) return eightBitCodes ? eightBitCharacter(first, *eightBitCodes) : utf8Character(held, 0, timedOut, true);
   if (first == 0x7F) return consumed(1, KeyText(1, '\x08'));  // Backspace as DEL
-  if (first == 0) return consumed(1, extendedKey(3));               // Ctrl+2 sends NUL
+  if (first == 0) return consumed(1, ctrlKeyText('2'));  // Ctrl+2 sends NUL
   return consumed(1, KeyText(1, static_cast<char>(first)));
 }
 
 }  // namespace
-
-KeyText keyOutsideCp437() { return KeyText{'\0', '\xff'}; }
 
 KeyDecoder::KeyDecoder(const std::optional<TypedByteCodes>& eightBitCodes) : eightBitCodes_(eightBitCodes) {}
 

@@ -11,12 +11,6 @@
 #include "platform/key_text.h"
 #include "terminal/terminal_charset.h"
 
-// The key of a typed character that code page 437 does not have (the euro
-// sign, an emoji, a CJK character): an extended key with a scan code no PC
-// key has, so that it means nothing wherever it is read, like any other key
-// of no use there (the bell in a line entry, no choice at a menu).
-KeyText keyOutsideCp437();
-
 // Decodes the bytes a terminal sends for key presses: plain characters,
 // UTF-8, and the escape sequences of xterm, VT220, rxvt, tmux/screen and the
 // Linux console, into the key texts of the program (one CP437 character, or

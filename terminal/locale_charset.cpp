@@ -23,10 +23,13 @@ std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
   if (codeset != "UTF-8" && codeset != "ANSI_X3.4-1968" && MB_CUR_MAX == 1) {
     characters.emplace();
     for (int byte = 1; byte < 256; ++byte) {
-      const char single = static_cast<char>(byte);
+      // A set that composes accents (CP1258) holds a letter back until the
+      // next byte shows whether an accent follows: a space then gives it.
+      const char bytes[2] = {static_cast<char>(byte), ' '};
       std::mbstate_t state{};
       wchar_t wide = 0;
-      const std::size_t length = std::mbrtowc(&wide, &single, 1, &state);
+      const std::size_t length = std::mbrtowc(&wide, bytes, 1, &state);
+      if (length == 1 && wide == 0) std::mbrtowc(&wide, bytes + 1, 1, &state);
       (*characters)[static_cast<std::size_t>(byte)] = length == 1 ? static_cast<char32_t>(wide) : 0;
     }
   }

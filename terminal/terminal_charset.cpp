@@ -16,6 +16,12 @@ char standInFor(char32_t glyph) {
   return '?';
 }
 
+// Bytes a terminal shows as a character whatever the set puts there. The
+// others are controls to it: C0, DEL and C1 (0x9B starts a sequence, 0x9D a
+// title), even in sets such as KOI8-R and CP1251 that give them letters or
+// box lines, so a glyph found only there gets its stand-in.
+bool showsAsItself(std::size_t byte) { return (byte >= 0x20 && byte < 0x7F) || byte >= 0xA0; }
+
 }  // namespace
 
 const TerminalCharset& utf8Charset() {
@@ -35,7 +41,7 @@ TerminalCharset eightBitCharset(const std::array<char32_t, 256>& characterOfByte
     const char32_t glyph = glyphOfCp437(static_cast<unsigned char>(code));
     std::string& bytes = charset.glyphs[static_cast<std::size_t>(code)];
     for (std::size_t byte = 1; byte < characterOfByte.size() && bytes.empty(); ++byte) {
-      if (characterOfByte[byte] == glyph) bytes = std::string(1, static_cast<char>(byte));
+      if (characterOfByte[byte] == glyph && showsAsItself(byte)) bytes = std::string(1, static_cast<char>(byte));
     }
     if (bytes.empty()) bytes = std::string(1, standInFor(glyph));
   }

@@ -22,5 +22,6 @@ struct TerminalCharset {
 const TerminalCharset& utf8Charset();
 
 // An 8-bit set from the character of each of its bytes (0: none). CP437
-// glyphs the set lacks become "+", "-", "|" (box lines), "#" (blocks) or "?".
+// glyphs the set lacks, or has only at a control byte (below 0x20, 0x7F,
+// 0x80 to 0x9F), become "+", "-", "|" (box lines), "#" (blocks) or "?".
 TerminalCharset eightBitCharset(const std::array<char32_t, 256>& characterOfByte);

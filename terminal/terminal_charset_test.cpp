@@ -62,6 +62,35 @@ TEST(TerminalCharset, EightBitSetSendsOnlyBytesThatShowACharacter) {
   }
 }
 
+TEST(TerminalCharset, GlyphFoundOnlyAtAControlByteGetsItsStandIn) {
+  // As in KOI8-R and CP1251, which put letters and box lines at C1 bytes:
+  // a terminal takes 0x9B as CSI, 0x9C as ST and 0x9D as OSC, so text
+  // drawn there could set the title or make the terminal type a reply.
+  struct Placed {
+    const char* what;
+    unsigned char code;  // CP437
+    char32_t character;  // its Unicode character
+    unsigned char byte;  // where the set has it
+    std::string shown;
+  };
+  const std::vector<Placed> cases = {
+      {"integral bottom at CSI", 0xf5, 0x2321, 0x9b, "?"},
+      {"degree at ST", 0xf8, 0x00b0, 0x9c, "?"},
+      {"superscript two at OSC", 0xfd, 0x00b2, 0x9d, "?"},
+      {"horizontal line at 0x80", 0xc4, 0x2500, 0x80, "-"},
+      {"upper half block at 0x8b", 0xdf, 0x2580, 0x8b, "#"},
+      {"smiling face at 0x01", 0x01, 0x263a, 0x01, "?"},
+      {"house at DEL", 0x7f, 0x2302, 0x7f, "?"},
+      {"middle dot at 0x81 and 0xb7", 0xfa, 0x00b7, 0x81, "\xb7"},
+  };
+  std::array<char32_t, 256> characters{};
+  for (std::size_t byte = 0; byte < 0x80; ++byte) characters[byte] = static_cast<char32_t>(byte);
+  for (const Placed& c : cases) characters[c.byte] = c.character;
+  characters[0xb7] = 0x00b7;
+  const TerminalCharset charset = eightBitCharset(characters);
+  for (const Placed& c : cases) EXPECT_EQ(charset.glyphs[c.code], c.shown) << c.what;
+}
+
 TEST(TerminalCharset, TypedBytesAreTheirCp437CharactersAndShowAsTheSameByte) {
   const TerminalCharset eightBit = latin1();
   ASSERT_TRUE(eightBit.typedCodes);

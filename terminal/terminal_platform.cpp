@@ -23,7 +23,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/locale_charset.h"
 #include "platform/local_clock.h"
-#include "posix/posix_file_system.h"
+#include "platform/emergency_steps.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/too_small_notice.h"
@@ -139,7 +139,7 @@ bool terminalIsDumb() {
 // SIGTERM, SIGHUP, SIGQUIT and SIGINT: the terminal is given back, then the
 // process ends with 128 + the signal number, as a killed process does.
 extern "C" void endOnSignal(int signalNumber) {
-  removeUnfinishedSave();
+  runEmergencySteps();  // e.g. a save's temporary file goes
   if (screenFd >= 0) {
     writeAll(screenFd, terminalFarewell.data(), terminalFarewell.size());
     writeAll(screenFd, "\r\n", 2);  // the shell's prompt starts on a line of its own
@@ -183,10 +183,26 @@ void installSignalHandlers() {
   signal(SIGPIPE, SIG_IGN);
   for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) handle(signalNumber, endOnSignal);
   handle(SIGTSTP, stopOnSignal);
-  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-    handle(SIGWINCH, noteWake);
-    handle(SIGCONT, noteWake);
-  }
+  handle(SIGWINCH, noteWake);
+  handle(SIGCONT, noteWake);
+}
+
+// Nothing of the terminal is changed yet: a plain message, and the end.
+[[noreturn]] void endBeforeTheTerminal(std::string_view why) {
+  writeAll(STDERR_FILENO, "quartok: ");
+  writeAll(STDERR_FILENO, why);
+  writeAll(STDERR_FILENO, "\n");
+  _exit(1);
+}
+
+// The descriptors the terminal needs, made before anything else takes
+// one: the wake-up pipe, then the screen terminal. Without them a resize
+// or a return from a stop would go unnoticed, so a run that cannot have
+// them ends at once, before the terminal is touched.
+void openTerminalDescriptors() {
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) endBeforeTheTerminal("Too many files");
+  screenFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (screenFd < 0 && (errno == EMFILE || errno == ENFILE)) endBeforeTheTerminal("Too many files");
 }
 
 // How the screen terminal erases, from TERM; looked up only when there is
@@ -395,7 +411,7 @@ class TerminalPlatform final : public Platform {
 
 std::unique_ptr<Platform> startTerminalPlatform() {
   openMissingStandardStreams();
-  screenFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  openTerminalDescriptors();
   const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
   if (screenFd >= 0 && terminalIsDumb()) {
     if (keysFromTerminal || isatty(STDOUT_FILENO) == 1) {
@@ -408,8 +424,11 @@ std::unique_ptr<Platform> startTerminalPlatform() {
     screenFd = -1;
   }
   installSignalHandlers();
+  // Made before the terminal is changed: memory that runs out here leaves
+  // it as it was.
+  auto terminal = std::make_unique<TerminalPlatform>(keysFromTerminal);
   const bool keysFromScreen = keysFromTerminal && screenFd >= 0 && inputIsControllingTerminal();
   if (screenFd >= 0) enterRawMode(screenFd, keysFromScreen);
   if (keysFromTerminal && !keysFromScreen) enterRawMode(STDIN_FILENO, true);
-  return std::make_unique<TerminalPlatform>(keysFromTerminal);
+  return terminal;
 }

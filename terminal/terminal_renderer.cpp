@@ -64,6 +64,43 @@ int blankTailStart(const Screen& screen, int row, int columns) {
 // written instead.
 constexpr int blanksWrittenAtMost = 3;
 
+// A column for each row, by row from 1.
+using RowColumns = std::array<int, screenRows + 1>;
+
+int at(const RowColumns& columns, int row) { return columns[static_cast<std::size_t>(row)]; }
+
+// Whether the rows with changes (a first changed column other than 0) are
+// more than one.
+bool changesSpanRows(const RowColumns& firstChange, int rows) {
+  int changedRows = 0;
+  for (int row = 1; row <= rows; ++row) {
+    if (at(firstChange, row) != 0) ++changedRows;
+  }
+  return changedRows > 1;
+}
+
+// Each row's blank tail (blankTailStart) where erasing gives the blanks
+// their colour; elsewhere none (columns + 1), so every blank is written.
+RowColumns blankTails(const Screen& screen, int rows, int columns, bool erases) {
+  RowColumns tails{};
+  for (int row = 1; row <= rows; ++row) {
+    tails[static_cast<std::size_t>(row)] = erases ? blankTailStart(screen, row, columns) : columns + 1;
+  }
+  return tails;
+}
+
+// The row from whose tail on the screen is blank to its end in one
+// background, which erase-below can clear; rows + 1 when there is none.
+int eraseBelowRow(const Screen& screen, const RowColumns& tails, int rows, int columns) {
+  if (at(tails, rows) > columns) return rows + 1;
+  int row = rows;
+  while (row > 1 && at(tails, row) == 1 && at(tails, row - 1) <= columns &&
+         looksSame(screen.at(row - 1, columns), screen.at(rows, columns))) {
+    --row;
+  }
+  return row;
+}
+
 }  // namespace
 
 void TerminalRenderer::redrawAll(TerminalSize size) {
@@ -226,61 +263,45 @@ void TerminalRenderer::eraseFrom(std::string& out, const Screen& screen, int row
   out += erase;
 }
 
-std::string TerminalRenderer::frame(const Screen& screen) {
-  std::string out;
-  if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
-  const bool erases = erase_ == EraseColor::currentBackground;
-  if (!shown_) {
-    // Hide the cursor, reset the colours to a black background, reset any
-    // scroll region another program left, and clear the whole terminal.
-    // Where the clear uses that background, the cleared cells match every
-    // black blank; elsewhere every cell is drawn.
-    out += "\x1b[?25l\x1b[0;40m\x1b[r\x1b[H\x1b[2J";
-    cursorVisible_ = false;
-    row_ = 1;
-    column_ = 1;
-    foreground_ = -1;
-    blink_ = 0;
-    background_ = 0;
-    if (erases) {
-      shown_.emplace();
-      for (auto& line : shown_->cells) line.fill(clearedCell);
-    }
+// Where the terminal's contents are not known: hides the cursor, resets
+// the colours to a black background, resets any scroll region another
+// program left, and clears the whole terminal. Where the clear uses that
+// background, the cleared cells match every black blank; elsewhere every
+// cell is drawn.
+void TerminalRenderer::clearTerminal(std::string& out) {
+  out += "\x1b[?25l\x1b[0;40m\x1b[r\x1b[H\x1b[2J";
+  cursorVisible_ = false;
+  row_ = 1;
+  column_ = 1;
+  foreground_ = -1;
+  blink_ = 0;
+  background_ = 0;
+  if (erase_ == EraseColor::currentBackground) {
+    shown_.emplace();
+    for (auto& line : shown_->cells) line.fill(clearedCell);
   }
-  const int rows = std::min(screenRows, size_.rows);
-  const int columns = std::min(screenColumns, size_.columns);
-  findChanges(screen, rows, columns);
-  auto firstChange = [this](int row) { return firstChange_[static_cast<std::size_t>(row)]; };
-  auto lastChange = [this](int row) { return lastChange_[static_cast<std::size_t>(row)]; };
+}
+
+void TerminalRenderer::FramePlan::add(FrameStep::Kind kind, int row, int from, int to) {
+  steps[count++] = {kind, row, from, to};
+}
+
+// Decides, from the changes found, which cells are drawn one by one and
+// where a blank run is erased instead (to the end of its row, or to the end
+// of the screen), in the order the frame writes them. Writes nothing.
+TerminalRenderer::FramePlan TerminalRenderer::planFrame(const Screen& screen, int rows, int columns) const {
+  FramePlan plan;
+  auto firstChange = [this](int row) { return at(firstChange_, row); };
+  auto lastChange = [this](int row) { return at(lastChange_, row); };
   // Changes on one row only (a typed character, most often) are drawn with
   // the cursor left on; anything larger hides it, so that it does not
   // flicker across the screen.
-  int firstRow = 0;
-  int lastRow = 0;
+  plan.hidesCursor = changesSpanRows(firstChange_, rows);
+  const RowColumns tails = blankTails(screen, rows, columns, erase_ == EraseColor::currentBackground);
+  auto tail = [&tails](int row) { return at(tails, row); };
+  const int belowRow = eraseBelowRow(screen, tails, rows, columns);
   for (int row = 1; row <= rows; ++row) {
-    if (firstChange(row) == 0) continue;
-    if (firstRow == 0) firstRow = row;
-    lastRow = row;
-  }
-  if (firstRow != lastRow && cursorVisible_) {
-    out += "\x1b[?25l";
-    cursorVisible_ = false;
-  }
-  // Each row's blank tail; and the row from whose tail on the screen is
-  // blank to its end in one background, which erase-below can clear.
-  std::array<int, screenRows + 1> tails{};
-  for (int row = 1; row <= rows; ++row) tails[static_cast<std::size_t>(row)] = erases ? blankTailStart(screen, row, columns) : columns + 1;
-  auto tail = [&tails](int row) { return tails[static_cast<std::size_t>(row)]; };
-  int belowRow = rows + 1;
-  if (tail(rows) <= columns) {
-    belowRow = rows;
-    while (belowRow > 1 && tail(belowRow) == 1 && tail(belowRow - 1) <= columns &&
-           looksSame(screen.at(belowRow - 1, columns), screen.at(rows, columns))) {
-      --belowRow;
-    }
-  }
-  for (int row = 1; row <= rows; ++row) {
-    drawCells(out, screen, row, 1, tail(row) - 1);
+    if (firstChange(row) != 0) plan.add(FrameStep::Kind::draw, row, 1, tail(row) - 1);
     if (tail(row) > columns) continue;
     if (row == belowRow) {
       // Erase below where the changes in the blank end of the screen
@@ -302,7 +323,7 @@ std::string TerminalRenderer::frame(const Screen& screen) {
       }
       if (fromRow == 0) break;  // nothing below changed
       if (moreRows || toColumn - fromColumn + 1 > blanksWrittenAtMost) {
-        eraseFrom(out, screen, fromRow, fromColumn, "\x1b[J");
+        plan.add(FrameStep::Kind::eraseBelow, fromRow, fromColumn, columns);
         break;
       }
     }
@@ -315,9 +336,42 @@ std::string TerminalRenderer::frame(const Screen& screen) {
       to = column;
     }
     if (from == 0) continue;
-    if (to - from + 1 > blanksWrittenAtMost) eraseFrom(out, screen, row, from, "\x1b[K");
-    else drawCells(out, screen, row, from, to);
+    if (to - from + 1 > blanksWrittenAtMost) plan.add(FrameStep::Kind::eraseLine, row, from, columns);
+    else plan.add(FrameStep::Kind::draw, row, from, to);
   }
+  return plan;
+}
+
+// Writes the bytes of a plan.
+void TerminalRenderer::writeFrame(std::string& out, const Screen& screen, const FramePlan& plan) {
+  if (plan.hidesCursor && cursorVisible_) {
+    out += "\x1b[?25l";
+    cursorVisible_ = false;
+  }
+  for (std::size_t i = 0; i < plan.count; ++i) {
+    const FrameStep& step = plan.steps[i];
+    switch (step.kind) {
+      case FrameStep::Kind::draw:
+        drawCells(out, screen, step.row, step.from, step.to);
+        break;
+      case FrameStep::Kind::eraseLine:
+        eraseFrom(out, screen, step.row, step.from, "\x1b[K");
+        break;
+      case FrameStep::Kind::eraseBelow:
+        eraseFrom(out, screen, step.row, step.from, "\x1b[J");
+        break;
+    }
+  }
+}
+
+std::string TerminalRenderer::frame(const Screen& screen) {
+  std::string out;
+  if (shown_ && *shown_ == screen) return out;  // the terminal already shows it
+  if (!shown_) clearTerminal(out);
+  const int rows = std::min(screenRows, size_.rows);
+  const int columns = std::min(screenColumns, size_.columns);
+  findChanges(screen, rows, columns);
+  writeFrame(out, screen, planFrame(screen, rows, columns));
   placeCursor(out, screen);
   shown_ = screen;
   return out;

@@ -71,7 +71,28 @@ class TerminalRenderer {
   std::array<int, screenRows + 1> firstChange_{};
   std::array<int, screenRows + 1> lastChange_{};
 
+  // One step of a frame: the changed cells of a row from..to drawn one by
+  // one, or the row erased from `from` to its end (eraseLine) or to the
+  // end of the screen (eraseBelow).
+  struct FrameStep {
+    enum class Kind { draw, eraseLine, eraseBelow };
+    Kind kind = Kind::draw;
+    int row = 0;
+    int from = 0;
+    int to = 0;
+  };
+  // A frame's steps in the order they are written: at most two a row.
+  struct FramePlan {
+    bool hidesCursor = false;  // the changes span more than one row
+    std::array<FrameStep, std::size_t{2} * screenRows> steps{};
+    std::size_t count = 0;
+    void add(FrameStep::Kind kind, int row, int from, int to);
+  };
+
+  void clearTerminal(std::string& out);
   void findChanges(const Screen& screen, int rows, int columns);
+  FramePlan planFrame(const Screen& screen, int rows, int columns) const;
+  void writeFrame(std::string& out, const Screen& screen, const FramePlan& plan);
   bool changed(int row, int column) const;
   void drawCells(std::string& out, const Screen& screen, int row, int from, int to);
   void eraseFrom(std::string& out, const Screen& screen, int row, int column, std::string_view erase);

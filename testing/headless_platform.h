@@ -38,6 +38,9 @@ class HeadlessPlatform final : public Platform {
   int bells = 0;
   int frames = 0;
   int discards = 0;
+  // The kind of every line entry begun, and how many have ended.
+  std::vector<LineEntryKind> lineEntries;
+  int lineEntriesEnded = 0;
   std::string standardOutput;
   std::string messageAtExit;
   Screen lastFrame;
@@ -52,6 +55,8 @@ class HeadlessPlatform final : public Platform {
   KeyText pollKey() override;
   std::optional<KeyText> waitKey() override;
   void discardKeys() override;
+  void lineEntryBegins(LineEntryKind kind) override { lineEntries.push_back(kind); }
+  void lineEntryEnds() override { ++lineEntriesEnded; }
   void pause(int steps) override { pauses.push_back({steps, lastFrame}); }
   void sleepMilliseconds(int milliseconds) override { sleeps.push_back(milliseconds); }
   TimeOfDay timeOfDay() override { return clock; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "posix/system_errors.h"
+
 namespace {
 
 std::string directoryOf(const std::string& path) {
@@ -52,41 +54,71 @@ void MemoryFileSystem::closeForReading(FileForReading& file) {
 }
 
 Failure MemoryFileSystem::beginReplacement(const std::string& path, FileReplacement& replacement) {
-  replacement = {};
-  replacement.targetPath = path;
+  replacement.handle = -1;
   if (directories.count(path) != 0 || readOnlyFiles.count(path) != 0) return FatalError::pathFileAccessError;
   if (directories.count(directoryOf(path)) == 0) return FatalError::pathNotFound;
   if (fault && fault->step == FileStep::open) return fatalErrorOfCreateError(fault->errorNumber);
-  replacement.temporaryPath = directoryOf(path) + "/.QUARTOK-" + std::to_string(nextHandle_) + ".TMP";
+  std::string temporaryPath = directoryOf(path) + "/.QUARTOK-" + std::to_string(nextHandle_) + ".TMP";
   replacement.handle = nextHandle_++;
-  temporaryFiles[replacement.temporaryPath] = "";
+  writers_[replacement.handle] = {path, temporaryPath};
+  temporaryFiles[temporaryPath] = "";
   ++openFiles;
   return {};
+}
+
+Failure MemoryFileSystem::beginNewFile(const std::string& path, FileReplacement& replacement) {
+  replacement.handle = -1;
+  if (directories.count(directoryOf(path)) == 0) return FatalError::pathNotFound;
+  if (files.count(path) != 0 || directories.count(path) != 0) return FatalError::pathFileAccessError;
+  if (fault && fault->step == FileStep::open) return fatalErrorOfCreateError(fault->errorNumber);
+  replacement.handle = nextHandle_++;
+  writers_[replacement.handle] = {path, ""};
+  files[path] = "";
+  newFilesInProgress.insert(path);
+  ++openFiles;
+  return {};
+}
+
+std::string& MemoryFileSystem::bytesOf(const Writer& writer) {
+  return writer.temporaryPath.empty() ? files.at(writer.targetPath) : temporaryFiles.at(writer.temporaryPath);
 }
 
 Failure MemoryFileSystem::writeToReplacement(FileReplacement& replacement, const unsigned char* bytes,
                                              std::size_t size) {
   ++writes;
   if (Failure failure = faultAt(FileStep::write)) return failure;
-  temporaryFiles.at(replacement.temporaryPath).append(reinterpret_cast<const char*>(bytes), size);
+  bytesOf(writers_.at(replacement.handle)).append(reinterpret_cast<const char*>(bytes), size);
   return {};
 }
 
 Failure MemoryFileSystem::commitReplacement(FileReplacement& replacement) {
+  Writer& writer = writers_.at(replacement.handle);
   if (Failure failure = faultAt(FileStep::flush)) return failure;
+  if (Failure failure = faultAt(FileStep::close)) return failure;
+  if (writer.temporaryPath.empty()) {
+    newFilesInProgress.erase(writer.targetPath);
+  } else {
+    if (Failure failure = faultAt(FileStep::rename)) return failure;
+    files[writer.targetPath] = temporaryFiles.at(writer.temporaryPath);
+    temporaryFiles.erase(writer.temporaryPath);
+  }
+  writers_.erase(replacement.handle);
   replacement.handle = -1;
   --openFiles;
-  if (Failure failure = faultAt(FileStep::close)) return failure;
-  if (Failure failure = faultAt(FileStep::rename)) return failure;
-  files[replacement.targetPath] = temporaryFiles.at(replacement.temporaryPath);
-  temporaryFiles.erase(replacement.temporaryPath);
-  replacement.temporaryPath.clear();
   return faultAt(FileStep::directoryFlush);
 }
 
 void MemoryFileSystem::abandonReplacement(FileReplacement& replacement) {
-  if (replacement.handle >= 0) --openFiles;
+  auto found = writers_.find(replacement.handle);
   replacement.handle = -1;
-  if (!replacement.temporaryPath.empty()) temporaryFiles.erase(replacement.temporaryPath);
-  replacement.temporaryPath.clear();
+  if (found == writers_.end()) return;
+  const Writer& writer = found->second;
+  if (writer.temporaryPath.empty()) {
+    files.erase(writer.targetPath);
+    newFilesInProgress.erase(writer.targetPath);
+  } else {
+    temporaryFiles.erase(writer.temporaryPath);
+  }
+  writers_.erase(found);
+  --openFiles;
 }

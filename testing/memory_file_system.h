@@ -1,7 +1,7 @@
-// A file system in memory for tests: one drive C with a current directory,
-// files as byte strings, and faults injected at a chosen step of a load or
-// a save with a chosen system error number, which becomes its message
-// exactly as the real file system's would.
+// A file system in memory for tests, the double of the POSIX one: one drive
+// C with a current directory, files as byte strings, and faults injected
+// at a chosen step of a load or a save with a chosen system error number,
+// which becomes its message through the POSIX file system's own table.
 #pragma once
 
 #include <map>
@@ -13,7 +13,7 @@
 
 // The steps at which a fault can be injected.
 enum class FileStep {
-  open,           // opening for reading, or creating the temporary file of a save
+  open,           // opening for reading, or creating the temporary file or the new file of a save
   write,          // the Nth write of a save (see Fault::nthWrite)
   read,           // any read of a load
   flush,          // the temporary file's flush to the disk
@@ -38,6 +38,9 @@ class MemoryFileSystem final : public FileSystem {
 
   // Temporary files of saves still in progress, by path.
   std::map<std::string, std::string> temporaryFiles;
+  // New files (beginNewFile) still being written, by path: they are in
+  // `files` already, and go when the save is abandoned.
+  std::set<std::string> newFilesInProgress;
   int writes = 0;     // writes of saves so far
   int openFiles = 0;  // handles open now
 
@@ -49,6 +52,7 @@ class MemoryFileSystem final : public FileSystem {
   Failure readFromFile(FileForReading& file, unsigned char* buffer, std::size_t size, std::size_t& count) override;
   void closeForReading(FileForReading& file) override;
   Failure beginReplacement(const std::string& path, FileReplacement& replacement) override;
+  Failure beginNewFile(const std::string& path, FileReplacement& replacement) override;
   Failure writeToReplacement(FileReplacement& replacement, const unsigned char* bytes, std::size_t size) override;
   Failure commitReplacement(FileReplacement& replacement) override;
   void abandonReplacement(FileReplacement& replacement) override;
@@ -56,6 +60,14 @@ class MemoryFileSystem final : public FileSystem {
  private:
   // The injected fault's failure when `step` is the faulty one.
   Failure faultAt(FileStep step) const;
+
+  struct Writer {
+    std::string targetPath;
+    std::string temporaryPath;  // empty for a new file
+  };
+  std::map<int, Writer> writers_;
+  // The bytes a writer writes to.
+  std::string& bytesOf(const Writer& writer);
 
   struct Reader {
     std::string path;

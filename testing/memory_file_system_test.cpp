@@ -41,4 +41,33 @@ TEST(MemoryFileSystemTest, ReadsInPiecesUpToTheEnd) {
   EXPECT_EQ(files.openFiles, 0);
 }
 
+// A new file, as the real file system makes it: refused where a file or a
+// directory is, visible only as what was written, and gone when abandoned.
+TEST(MemoryFileSystemTest, ANewFileTakesOnlyAFreeNameAndGoesWhenAbandoned) {
+  MemoryFileSystem files;
+  files.files[files.pathOf("OLD.PLR")] = "OLD";
+  files.directories.insert(files.pathOf("DIR.PLR"));
+  for (const char* name : {"OLD.PLR", "DIR.PLR"}) {
+    FileReplacement replacement;
+    EXPECT_EQ(files.beginNewFile(files.pathOf(name), replacement), FatalError::pathFileAccessError) << name;
+    EXPECT_EQ(replacement.handle, -1) << name;
+  }
+  EXPECT_EQ(files.files.at(files.pathOf("OLD.PLR")), "OLD");
+
+  const unsigned char byte = 'x';
+  FileReplacement kept;
+  FileReplacement abandoned;
+  ASSERT_FALSE(files.beginNewFile(files.pathOf("KEPT.PLR"), kept));
+  ASSERT_FALSE(files.beginNewFile(files.pathOf("GONE.PLR"), abandoned));
+  EXPECT_EQ(files.openFiles, 2);
+  ASSERT_FALSE(files.writeToReplacement(kept, &byte, 1));
+  ASSERT_FALSE(files.writeToReplacement(abandoned, &byte, 1));
+  ASSERT_FALSE(files.commitReplacement(kept));
+  files.abandonReplacement(abandoned);
+  EXPECT_EQ(files.openFiles, 0);
+  EXPECT_EQ(files.files.at(files.pathOf("KEPT.PLR")), "x");
+  EXPECT_EQ(files.files.count(files.pathOf("GONE.PLR")), 0u);
+  EXPECT_TRUE(files.newFilesInProgress.empty());
+}
+
 }  // namespace

@@ -1,16 +1,7 @@
 #include "testing/screen_testing.h"
 
-#include "abilities/roll_abilities.h"
 #include "files/open_character_file.h"
-#include "files/recovery.h"
-#include "platform/file_system.h"
-#include "platform/print_spooler.h"
-#include "sheet/printer.h"
-#include "shell/character_record.h"
-#include "shell/console.h"
-#include "shell/keys.h"
-#include "shell/program_end.h"
-#include "shell/random_generator.h"
+#include "main_menu/run_state.h"
 
 std::string rowText(const Screen& screen, int row) {
   std::string text;
@@ -41,17 +32,7 @@ void ScreenTest::reset() {
   setPlatform(&headless);
   // A file a case left open is closed; an unfinished save leaves no file.
   abandonCharacterFile();
-  clearClosingSteps();
-  setFailureStep(nullptr);
-  setFileSystem(nullptr);
-  recovery = {};
-  record = {};
-  console = {};
-  menuChoice = 0;
-  randomGenerator = {};
-  rollSet = {};
-  printer = Printer{};
-  setPrintSpooler(nullptr);
+  resetRun({.platform = &headless});
 }
 
 RunResult ScreenTest::run(const std::function<void()>& screen) {

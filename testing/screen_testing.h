@@ -29,9 +29,8 @@ class ScreenTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // The state of a fresh run: the record, the console and the menu value,
-  // the generator, the last set of rolls, the printer, the open character
-  // file and the closing steps; a fresh headless platform with no keys.
+  // The state of a fresh run (resetRun), with a fresh headless platform
+  // with no keys installed and any character file a case left open closed.
   // Tables of cases call it before each case.
   void reset();
 

@@ -3,38 +3,10 @@
 #include <emscripten.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <string>
 
 #include "platform/local_clock.h"
-
-// The page script keeps the key queue and draws the frames; these are the
-// calls into it. The object Module.page is the page's side of the program.
-
-EM_JS(void, pageDrawFrame, (const void* cells, int cursorRow, int cursorColumn, int cursorShape), {
-  Module.page.drawFrame(HEAPU8.subarray(cells, cells + 4000), cursorRow, cursorColumn, cursorShape);
-});
-
-EM_JS(int, pageTakeKey, (char* out), {
-  const key = Module.page.takeKey();
-  if (!key) return 0;
-  for (let i = 0; i < key.length; i++) HEAPU8[out + i] = key[i];
-  return key.length;
-});
-
-EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
-
-EM_JS(void, pageBell, (), { Module.page.bell(); });
-
-// Suspends the program until a key is queued; no timer runs meanwhile.
-EM_ASYNC_JS(void, pageKeyArrival, (), { await Module.page.keyArrival(); });
-
-// The run is over: the page keeps the screen and starts the next run on a
-// new key. This instance of the program is never resumed.
-EM_ASYNC_JS(void, pageRunEnded, (int status, const char* notice, int size), {
-  Module.page.runEnded(status, size > 0 ? UTF8ToString(notice, size) : "");
-  await new Promise(() => {});
-});
+#include "web/page_contract.h"
 
 namespace {
 
@@ -44,17 +16,12 @@ constexpr int pauseStepMicroseconds = 500;
 class BrowserPlatform final : public Platform {
  public:
   void present(const Screen& screen) override {
-    static_assert(sizeof(screen.cells) == 4000, "the page reads 80 x 25 cells of two bytes");
-    pageDrawFrame(screen.cells.data(), screen.cursorRow, screen.cursorColumn, static_cast<int>(screen.cursorShape));
+    pageDrawFrame(screen);
   }
 
   void bell() override { pageBell(); }
 
-  KeyText pollKey() override {
-    char bytes[2];
-    const int size = pageTakeKey(bytes);
-    return KeyText(bytes, static_cast<std::size_t>(size));
-  }
+  KeyText pollKey() override { return pageTakeKey(); }
 
   std::optional<KeyText> waitKey() override {
     for (;;) {
@@ -65,6 +32,9 @@ class BrowserPlatform final : public Platform {
   }
 
   void discardKeys() override { pageDiscardKeys(); }
+
+  void lineEntryBegins(LineEntryKind kind) override { pageLineEntryBegins(kind); }
+  void lineEntryEnds() override { pageLineEntryEnds(); }
 
   void pause(int steps) override {
     if (steps > 0) emscripten_sleep(static_cast<unsigned>(steps / (1000 / pauseStepMicroseconds)));
@@ -93,8 +63,7 @@ class BrowserPlatform final : public Platform {
   }
 
   [[noreturn]] void exitProgram(int status) override {
-    pageRunEnded(status, notice_.data(), static_cast<int>(notice_.size()));
-    std::abort();  // never resumed
+    pageRunEnded(status, notice_);
   }
 
  private:

@@ -14,13 +14,13 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/emergency_steps.h"
 #include "platform/local_clock.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/too_small_notice.h"
 #include "windows/console_keys.h"
-#include "windows/win32_file_system.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
     case CTRL_BREAK_EVENT:
       return TRUE;  // gives no key
     default:
-      removeUnfinishedWindowsSave();
+      runEmergencySteps();  // e.g. a save's temporary file goes
       restoreConsole();
       ExitProcess(129);
   }

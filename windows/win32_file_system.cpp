@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/emergency_steps.h"
 #include "windows/windows_errors.h"
 #include "windows/windows_paths.h"
 
@@ -60,6 +61,7 @@ struct Save {
   std::wstring target;
   std::wstring temporary;
   bool targetExists = false;
+  bool mustBeNew = false;  // the target may not exist at the commit either
 };
 Save save;
 // Written before the temporary file is created, cleared after it is gone,
@@ -161,6 +163,25 @@ class Win32FileSystem final : public FileSystem {
       const DWORD error = GetLastError();
       if (error != windowsErrors::fileNotFound) return fail(replacement, fatalErrorOfWindowsError(error));
     }
+    return createTemporary(replacement, current);
+  }
+
+  Failure beginNewFile(const std::string& path, FileReplacement& replacement) override {
+    closeSave();
+    Save& current = saveOf(replacement);
+    current.target = windowsName(path);
+    current.mustBeNew = true;
+    // Any entry of that name, a link that leads nowhere included, is taken.
+    if (GetFileAttributesW(current.target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      return fail(replacement, FatalError::pathFileAccessError);
+    }
+    const DWORD error = GetLastError();
+    if (error != windowsErrors::fileNotFound) return fail(replacement, fatalErrorOfWindowsError(error));
+    return createTemporary(replacement, current);
+  }
+
+  // The temporary file beside the target, under a name no other file has.
+  Failure createTemporary(FileReplacement& replacement, Save& current) {
     const std::wstring directory = directoryOf(current.target);
     for (unsigned attempt = 0; current.handle == INVALID_HANDLE_VALUE; ++attempt) {
       current.temporary = temporaryName(directory, attempt);
@@ -201,9 +222,13 @@ class Win32FileSystem final : public FileSystem {
       replaced = ReplaceFileW(current.target.c_str(), current.temporary.c_str(), nullptr,
                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
     }
-    if (!replaced && !MoveFileExW(current.temporary.c_str(), current.target.c_str(),
-                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return lastFailure();
+    const DWORD moveFlags = current.mustBeNew ? MOVEFILE_WRITE_THROUGH : MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (!replaced && !MoveFileExW(current.temporary.c_str(), current.target.c_str(), moveFlags)) {
+      const DWORD error = GetLastError();
+      if (current.mustBeNew && (error == windowsErrors::fileExists || error == windowsErrors::alreadyExists)) {
+        return FatalError::pathFileAccessError;
+      }
+      return fatalErrorOfWindowsError(error);
     }
     InterlockedExchange(&unfinishedSaveExists, 0);
     save = {};
@@ -234,5 +259,7 @@ void removeUnfinishedWindowsSave() {
 
 FileSystem& win32FileSystem() {
   static Win32FileSystem files;
+  static const bool stepAdded = (addEmergencyStep(removeUnfinishedWindowsSave), true);
+  (void)stepAdded;
   return files;
 }

@@ -1,13 +1,14 @@
 // Figures of the web page: its size, the time to the first main-menu frame
-// against an empty canvas page, the processor time while idle at the menu
-// against about:blank, and the time from a key to its frame.
-// Usage (after scripts/build-web.sh): node web/bench/bench.mjs
+// against an empty canvas page that draws one line of text (on this
+// machine, on a phone's network and on a phone's processor), the processor
+// time while idle at the menu against about:blank, and the time from a key
+// to its frame. Each figure and its reference come from the same run.
+// Usage (after scripts/build-web.sh and npm ci in web/): node web/bench/bench.mjs
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launchBrowser, siteDir, startSite, waitForText } from '../tests/harness.mjs';
-import { serveSite } from '../tools/serve.mjs';
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -15,39 +16,90 @@ const median = (values) => {
 };
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
+const brotliSize = (bytes) => brotliCompressSync(bytes, {
+  params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+}).length;
+
+// The site's files (not their precompressed copies) in groups: raw, gzip
+// and brotli sizes.
 function pageSize() {
-  const groups = { 'program (wasm)': /\.wasm$/, 'generated script': /^quartok\.js$/, font: /^font\.bin$/ };
+  const groups = {
+    'program (wasm)': /\.wasm$/, font: /^font\.bin$/, 'page (HTML with emscripten\'s script and the page\'s inside)': /^index\.html$/,
+  };
   const rows = [];
-  let raw = 0;
-  let gzip = 0;
-  const rest = { raw: 0, gzip: 0 };
-  for (const name of readdirSync(siteDir).sort()) {
+  const all = [0, 0, 0];
+  const rest = [0, 0, 0];
+  for (const name of readdirSync(siteDir).filter((file) => !/\.(gz|br)$/.test(file)).sort()) {
     const bytes = readFileSync(join(siteDir, name));
-    const packed = gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    gzip += packed;
+    const sizes = [bytes.length, gzipSync(bytes, { level: 9 }).length, brotliSize(bytes)];
     const group = Object.keys(groups).find((key) => groups[key].test(name));
-    if (group) {
-      rows.push([group, bytes.length, packed]);
-    } else {
-      rest.raw += bytes.length;
-      rest.gzip += packed;
-    }
+    if (group) rows.push([group, ...sizes]);
+    else sizes.forEach((size, i) => { rest[i] += size; });
+    sizes.forEach((size, i) => { all[i] += size; });
   }
-  rows.push(['page files (HTML, scripts, style, worker, manifest, icon, licence)', rest.raw, rest.gzip]);
-  rows.push(['all', raw, gzip]);
+  rows.push(['other files (style, worker, manifest, icon, licence)', ...rest]);
+  rows.push(['all', ...all]);
   return rows;
 }
 
-// Milliseconds from the start of the navigation to the frame, in a new
-// page of `context` (a browser: a new context, a first visit).
-async function firstFrame(context, url, isDrawn) {
+// A phone's network as Chromium emulates it: 150 ms round trip, 1.6 Mbit/s
+// down, 750 kbit/s up.
+const phoneNetwork = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+
+// A new page of `context` on the emulated network and processor, if given.
+async function emulatedPage(context, { network, cpu } = {}) {
   const page = await context.newPage();
+  if (network || cpu) {
+    const session = await page.context().newCDPSession(page);
+    if (network) {
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', network);
+    }
+    if (cpu) await session.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+  }
+  return page;
+}
+
+// Milliseconds from the start of the navigation to the frame, in a new
+// page of `context` (a browser: a new context, a first visit), and the
+// bytes that came over the network for it (bodies as sent, compressed).
+async function firstFrame(context, url, isDrawn, emulation) {
+  const page = await emulatedPage(context, emulation);
   await page.goto(url);
   await isDrawn(page);
-  const time = await page.evaluate(() => performance.getEntriesByName('first-frame')[0].startTime);
+  const figures = await page.evaluate(() => {
+    const frame = performance.getEntriesByName('first-frame')[0].startTime;
+    const loads = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .filter((entry) => entry.startTime < frame);
+    return { time: frame, bytes: loads.reduce((sum, entry) => sum + entry.encodedBodySize, 0) };
+  });
   await page.close();
-  return time;
+  return figures;
+}
+
+const menuDrawn = (page) => waitForText(page, 10, '8) QUIT');
+const emptyDrawn = (page) => page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0);
+
+// Median first-frame times of the page and of the empty canvas page, each
+// visited `rounds` times by turns, on a first or a returning visit.
+async function firstFrames(browser, urls, visit, rounds, emulation) {
+  const game = [];
+  const blank = [];
+  let bytes = 0;
+  // A returning visit: one context, whose cache and service worker stay.
+  const context = visit === 'first' ? browser : await browser.newContext();
+  if (visit === 'returning') {
+    await firstFrame(context, urls.game, menuDrawn, emulation);
+    await firstFrame(context, urls.empty, emptyDrawn, emulation);
+  }
+  for (let i = 0; i < rounds; i++) {
+    const figures = await firstFrame(context, urls.game, menuDrawn, emulation);
+    game.push(figures.time);
+    bytes = figures.bytes;
+    blank.push((await firstFrame(context, urls.empty, emptyDrawn, emulation)).time);
+  }
+  if (context !== browser) await context.close();
+  return { game: median(game), blank: median(blank), bytes };
 }
 
 async function idleCpu(browser, url, isReady, seconds) {
@@ -66,8 +118,8 @@ async function idleCpu(browser, url, isReady, seconds) {
 
 // Key to frame: a key is pressed in the page and the time taken until the
 // screen text shows the screen it leads to (the frame has been drawn).
-async function keyToFrame(browser, url, rounds) {
-  const page = await browser.newPage();
+async function keyToFrame(browser, url, rounds, emulation) {
+  const page = await emulatedPage(browser, emulation);
   await page.goto(url);
   await waitForText(page, 10, '8) QUIT');
   const times = [];
@@ -95,37 +147,41 @@ const site = await startSite();
 const emptyDir = mkdtempSync(join(tmpdir(), 'quartok-empty-'));
 writeFileSync(join(emptyDir, 'index.html'), `<!doctype html><meta charset="utf-8"><title>empty</title>
 <canvas id="c" width="640" height="400"></canvas>
-<script>const c = document.getElementById('c').getContext('2d'); c.fillRect(0, 0, 8, 16);
+<script>const c = document.getElementById('c').getContext('2d');
+c.font = '16px monospace'; c.fillStyle = '#aaa'; c.fillText('QUARTOK MAIN MENU', 0, 16);
 performance.mark('first-frame');</script>`);
-const empty = await serveSite(emptyDir);
-const emptyUrl = `http://localhost:${empty.address().port}/`;
+const empty = await startSite(emptyDir);
+const urls = { game: site.url, empty: empty.url };
 const browser = await launchBrowser();
+const times = (figures) => `median ${figures.game.toFixed(0)} ms (empty canvas page: ${figures.blank.toFixed(0)} ms;`
+  + ` ${(figures.game / figures.blank).toFixed(2)}x)`;
 try {
-  console.log('| file | raw | gzip |\n|---|---|---|');
-  for (const [name, raw, gzip] of pageSize()) console.log(`| ${name} | ${kb(raw)} | ${kb(gzip)} |`);
+  console.log('| file | raw | gzip | brotli |\n|---|---|---|---|');
+  for (const [name, raw, gzip, brotli] of pageSize()) console.log(`| ${name} | ${kb(raw)} | ${kb(gzip)} | ${kb(brotli)} |`);
 
   console.log('');
   const rounds = 15;
-  const menuDrawn = async (page) => {
-    await waitForText(page, 10, '8) QUIT');
-  };
-  const emptyDrawn = (page) => page.waitForFunction(() => performance.getEntriesByName('first-frame').length > 0);
   for (const visit of ['first', 'returning']) {
-    const game = [];
-    const blank = [];
-    // A returning visit: one context, whose cache and service worker stay.
-    const context = visit === 'first' ? browser : await browser.newContext();
-    if (visit === 'returning') {
-      await firstFrame(context, site.url, menuDrawn);
-      await firstFrame(context, emptyUrl, emptyDrawn);
-    }
-    for (let i = 0; i < rounds; i++) {
-      game.push(await firstFrame(context, site.url, menuDrawn));
-      blank.push(await firstFrame(context, emptyUrl, emptyDrawn));
-    }
-    console.log(`navigation to the first main-menu frame, ${visit} visit: median ${median(game).toFixed(0)} ms`
-      + ` (empty canvas page: ${median(blank).toFixed(0)} ms; ${(median(game) / median(blank)).toFixed(2)}x), ${rounds} visits each`);
-    if (context !== browser) await context.close();
+    const figures = await firstFrames(browser, urls, visit, rounds);
+    console.log(`navigation to the first main-menu frame, ${visit} visit: ${times(figures)}, ${rounds} visits each`);
+  }
+
+  // The floor on a phone's network: one round trip and the bytes that came
+  // before the first frame at the emulated speed.
+  const phoneRounds = 7;
+  for (const visit of ['first', 'returning']) {
+    const figures = await firstFrames(browser, urls, visit, phoneRounds, { network: phoneNetwork });
+    const floor = phoneNetwork.latency + (figures.bytes / phoneNetwork.downloadThroughput) * 1000;
+    const floorText = visit === 'first'
+      ? `; ${kb(figures.bytes)} over the network before it, floor ${floor.toFixed(0)} ms (${(figures.game / floor).toFixed(2)}x)` : '';
+    console.log(`phone network (150 ms round trip, 1.6 Mbit/s), ${visit} visit: ${times(figures)}${floorText},`
+      + ` ${phoneRounds} visits each`);
+  }
+
+  const phoneCpu = { cpu: 4 };
+  for (const visit of ['first', 'returning']) {
+    const figures = await firstFrames(browser, urls, visit, rounds, phoneCpu);
+    console.log(`processor slowed 4x, ${visit} visit: ${times(figures)}, ${rounds} visits each`);
   }
 
   const seconds = 10;
@@ -140,11 +196,13 @@ try {
   const idleBlank = await idleCpu(browser, 'about:blank', () => new Promise((resolve) => setTimeout(resolve, 2000)), seconds);
   console.log(`processor time idle at the main menu for ${seconds} s: ${idleGame.toFixed(1)} ms (about:blank: ${idleBlank.toFixed(1)} ms)`);
 
-  const latencies = await keyToFrame(browser, site.url, 50);
-  console.log(`key to frame: median ${median(latencies).toFixed(2)} ms, slowest ${Math.max(...latencies).toFixed(2)} ms over ${latencies.length} keys`);
+  for (const [name, emulation] of [['', undefined], [', processor slowed 4x', phoneCpu]]) {
+    const latencies = await keyToFrame(browser, site.url, 50, emulation);
+    console.log(`key to frame${name}: median ${median(latencies).toFixed(2)} ms, slowest ${Math.max(...latencies).toFixed(2)} ms over ${latencies.length} keys`);
+  }
 } finally {
   await browser.close();
   await site.close();
-  await new Promise((resolve) => empty.close(resolve));
+  await empty.close();
   rmSync(emptyDir, { recursive: true, force: true });
 }

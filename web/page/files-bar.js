@@ -1,8 +1,9 @@
 // The files bar under the screen: the saved .PLR files, each a button that
 // downloads it, and the upload of a file into the browser's storage.
-import { storedFileName } from './file-names.js';
 import { canvas } from './screen.js';
 import { download } from './download.js';
+import { programIsReady, storedFileName } from './program.js';
+import { canShareFiles, shareButton } from './share.js';
 import { say } from './status-line.js';
 import { savedFile, savedFiles, storageIsRead, storeFile } from './storage.js';
 
@@ -32,6 +33,9 @@ export function refreshFiles() {
       canvas.focus();  // the next key goes to the game again
     });
     item.append(button);
+    if (canShareFiles()) {
+      item.append(' ', shareButton(`Share ${name}`, name, 'application/octet-stream', () => savedFile(name)));
+    }
     return item;
   }));
   if (names.length === 0) {
@@ -89,6 +93,12 @@ async function storeUpload(file) {
 upload.addEventListener('change', () => {
   const [file] = upload.files;
   upload.value = '';
-  if (file && storageIsRead()) storeUpload(file);
+  if (file && storageIsRead() && programIsReady()) {
+    storeUpload(file);
+  } else if (file) {
+    // Before the tab holds the lock the saved files are not read, and
+    // another tab may be changing them.
+    say(`${file.name} was not stored: QUARTOK has not started in this tab yet; upload it again once it has.`);
+  }
   canvas.focus();
 });

@@ -1,9 +1,18 @@
 // The page around the program: its runs (runs.js) with their screen
 // (screen.js), keys (key-queue.js), files in the browser's storage
 // (storage.js) and the files bar (files-bar.js), and its printed sheets
-// (print-job.js).
-import { compileProgram, startRun } from './runs.js';
-import { canvas, fitScreen, prepareScreenText } from './screen.js';
+// (print-job.js); its size (scale.js), taps and touch keys (touch-*.js), the
+// line entry's text field (text-entry.js) and the page's own keys
+// (keyboard-extras.js). What the program knows (the key table, the rule of
+// file names) the page asks of it (program.js); the calls both ways are
+// listed in web/page_contract.h.
+import { watchKeyboard, sendPastesTo } from './keyboard-extras.js';
+import { compileProgram, startRun, typeKeys, typeText } from './runs.js';
+import { fitScreen, refitUnlessKeyboard } from './scale.js';
+import { canvas, prepareScreenText } from './screen.js';
+import { entryFieldFocused, sendEntryKeysTo } from './text-entry.js';
+import { sendTouchKeysTo, watchForTouch } from './touch-keys.js';
+import { sendTapKeysTo, watchTaps } from './touch-taps.js';
 
 function start() {
   // The program compiles, the font loads and storage is read at the same
@@ -12,14 +21,26 @@ function start() {
   compileProgram();
   prepareScreenText();
   startRun();
+  sendEntryKeysTo(typeKeys);
+  sendTouchKeysTo(typeKeys);
+  sendTapKeysTo(typeKeys);
+  sendPastesTo(typeText);
+  watchKeyboard();
+  watchTaps();
+  watchForTouch();
   fitScreen();
-  window.addEventListener('resize', fitScreen);
-  canvas.addEventListener('click', () => canvas.focus());
+  window.addEventListener('resize', () => refitUnlessKeyboard(entryFieldFocused()));
+  // A tap during a line entry leaves the focus in its field (and the
+  // device's keyboard open).
+  canvas.addEventListener('click', () => { if (!entryFieldFocused()) canvas.focus(); });
   canvas.focus();
 }
 
+// The service worker downloads every file again to keep them: only once
+// the page's own downloads are done, so that it does not share the network
+// with them.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+  window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 }
 
 start();

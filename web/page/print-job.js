@@ -5,6 +5,7 @@ import { textOfCp437 } from './cp437.js';
 import { download } from './download.js';
 import { sheetLines, showPrintView } from './print-view.js';
 import { canvas } from './screen.js';
+import { canShareFiles, shareButton } from './share.js';
 
 const printView = document.getElementById('print-view');
 const sheetLink = document.getElementById('sheet-download');
@@ -35,6 +36,8 @@ export function finishPrintJob() {
   }
   lastSheet = bytes;
   sheetLink.hidden = false;
+  const share = document.getElementById('sheet-share');
+  if (share) share.hidden = false;
   // The dialog opens once the program has drawn its prompt and waits.
   setTimeout(() => window.print(), 0);
   return true;
@@ -45,9 +48,21 @@ export function cancelPrintJob() {
 }
 
 // The printed sheet as a text file: its lines with CR LF, as Unicode text.
+function sheetText() {
+  return sheetLines(lastSheet).map((line) => `${textOfCp437(line)}\r\n`).join('');
+}
+
 sheetLink.addEventListener('click', () => {
   if (!lastSheet) return;
-  const lines = sheetLines(lastSheet).map((line) => `${textOfCp437(line)}\r\n`);
-  download('SHEET.TXT', new Blob(lines, { type: 'text/plain;charset=utf-8' }));
+  download('SHEET.TXT', new Blob([sheetText()], { type: 'text/plain;charset=utf-8' }));
   canvas.focus();
 });
+
+// Where the device can share files, the sheet's text can go to its share
+// sheet too.
+if (canShareFiles()) {
+  const share = shareButton('Share the printed sheet', 'SHEET.TXT', 'text/plain', () => sheetText());
+  share.id = 'sheet-share';
+  share.hidden = true;
+  sheetLink.after(' ', share);
+}

@@ -1,7 +1,8 @@
 // A printed sheet on the page: its lines, and the print view that the
 // browser prints (the lines in the PC font).
 import { textOfCp437 } from './cp437.js';
-import { cellHeight, cellWidth, columns, font } from './screen.js';
+import { cellHeight, cellWidth, font } from './screen.js';
+import { columns } from './screen-size.js';
 
 // The sheet's lines: the bytes between CR LF pairs.
 export function sheetLines(bytes) {

@@ -6,25 +6,38 @@ import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
   discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
 } from './key-queue.js';
-import { keyTextsOf, keyTextsOfPastedText } from './keys.js';
+import { notTheGamesKey } from './keyboard-extras.js';
 import { theLock } from './lock.js';
 import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
 } from './print-job.js';
+import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
-import { forgetStorage, mountStorage } from './storage.js';
+import { forgetStorage, mountStorage, readStorage } from './storage.js';
+import {
+  lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
+} from './text-entry.js';
+import { touchKeysShown, updateTouchKeys } from './touch-keys.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
 
-// The program's side of the page, as Module.page.
+// The program's side of the page, as Module.page: the calls of
+// web/page_contract.h, no more and no fewer.
 const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
     refreshFilesSoon();
+    placeEntryField();
+    updateTouchKeys();
   },
+  // A line entry waits: a touch device gets its keyboard at once.
+  lineEntryBegins(kind) {
+    lineEntryBegins(kind, { focus: touchKeysShown() });
+  },
+  lineEntryEnds,
   takeKey,
   discardKeys,
   keyArrival,
@@ -34,6 +47,7 @@ const pageSide = {
   runEnded(status, notice) {
     runState = 'ended';
     forgetKeys();
+    if (entryWaiting()) lineEntryEnds();
     delete document.body.dataset.input;
     say(`${notice ? `${notice} ` : 'The run has ended. '}Press any key to start a new one.`);
     document.body.dataset.run = 'ended';
@@ -51,36 +65,50 @@ function inBar(target) {
 }
 
 document.addEventListener('keydown', (event) => {
-  if (inBar(event.target)) return;
+  if (inBar(event.target) || notTheGamesKey(event)) return;
   const keys = keyTextsOf(event);
   if (keys === null) return;
   event.preventDefault();
-  if (runState === 'ended') {
-    startRun();
-    return;
-  }
-  if (runState === 'running') queueKeys(keys);
+  typeKeys(keys);
 });
 
 document.addEventListener('paste', (event) => {
   if (inBar(event.target) || runState !== 'running') return;
   event.preventDefault();
-  queueKeys(keyTextsOfPastedText(event.clipboardData.getData('text/plain')));
+  typeText(event.clipboardData.getData('text/plain'));
 });
 
+// Keys typed by any means (the keyboard, a tap, the page's keys): a key
+// after the end of a run starts the next one.
+export function typeKeys(keys) {
+  if (runState === 'ended') {
+    startRun();
+    return;
+  }
+  if (runState === 'running') queueKeys(keys);
+}
+
+// Text pasted, as typed keys.
+export function typeText(text) {
+  if (runState === 'running') queueKeys(keyTextsOfPastedText(text));
+}
+
 // The program starts only while this tab holds the lock, and with its
-// font; the saved files are read meanwhile, and its first key waits for
-// them.
+// font. The saved files are read only once the lock is held, since until
+// then another tab may change them; the first key waits for them.
 function prepareRun(module) {
+  mountStorage(module.FS);
   module.addRunDependency('lock');
-  theLock().then(() => module.removeRunDependency('lock'));
+  theLock().then(() => {
+    readStorage(() => {
+      wakeForKey();
+      refreshFiles();
+    });
+    module.removeRunDependency('lock');
+  });
   // The first frame is drawn with the font.
   module.addRunDependency('font');
   theFont().then(() => module.removeRunDependency('font'));
-  mountStorage(module.FS, () => {
-    wakeForKey();
-    refreshFiles();
-  });
 }
 
 // The compiled program, kept for every run. The page's head starts the
@@ -106,8 +134,8 @@ export function startRun() {
   say('');
   const options = {
     page: pageSide,
-    // Storage is read while the program is instantiated; the program
-    // starts once both are done.
+    // The lock is asked for and the storage read while the program is
+    // instantiated.
     preInit: [() => prepareRun(options)],
     instantiateWasm(imports, receive) {
       compileProgram()
@@ -117,6 +145,7 @@ export function startRun() {
       return {};
     },
     onRuntimeInitialized() {
+      useProgram(options);
       runState = 'running';
       document.body.dataset.run = 'running';
     },

@@ -1,10 +1,10 @@
-// The program's 80 x 25 text screen on the page's canvas, as a PC draws
+// The program's text screen on the page's canvas, as a PC draws
 // it: its font, its sixteen colours, blinking text and the cursor; and the
 // same rows as text for screen readers.
-import { cp437Unicode } from './cp437.js';
+import { announceRowChanges } from './announce.js';
+import { cp437Unicode } from './cp437-table.js';
+import { columns, rows } from './screen-size.js';
 
-export const columns = 80;
-export const rows = 25;
 export const cellWidth = 8;
 export const cellHeight = 16;
 // Half a blink cycle: blinking text shows and hides about twice a second.
@@ -19,6 +19,8 @@ const palette = [
 const palettePixels = palette.map((rgb) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | (rgb >> 16));
 
 export const canvas = document.getElementById('screen');
+canvas.width = columns * cellWidth;
+canvas.height = rows * cellHeight;
 const context = canvas.getContext('2d', { alpha: false });
 const image = context.createImageData(columns * cellWidth, rows * cellHeight);
 const pixels = new Uint32Array(image.data.buffer);
@@ -48,6 +50,7 @@ let blinkVisible = true;
 let blinkTimer = null;
 let blinkingCells = [];
 const rowTexts = [];
+const rowCharacterTexts = [];
 let frameCount = 0;
 
 function drawCell(index) {
@@ -80,24 +83,41 @@ function showCells(first, last) {
     (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight);
 }
 
-function rowText(row) {
+// A row's 80 characters.
+function rowCharacters(row) {
   let text = '';
   for (let column = 0; column < columns; column++) {
     text += String.fromCodePoint(cp437Unicode[shown[(row * columns + column) * 2]]);
   }
-  return text.trimEnd();
+  return text;
 }
 
 // Only rows that changed are rewritten, so a screen reader announces the
 // change, not the whole screen.
-function updateScreenText(changedRows) {
+function updateScreenText(changedRows, cursorMove) {
+  const changes = [];
   for (const row of changedRows) {
-    const text = rowText(row);
+    const characters = rowCharacters(row);
+    if (rowCharacterTexts[row] === characters) continue;
+    changes.push({ row, before: rowCharacterTexts[row] || ' '.repeat(columns), after: characters });
+    rowCharacterTexts[row] = characters;
+    const text = characters.trimEnd();
     if (rowTexts[row] !== text) {
       rowTexts[row] = text;
       screenText.children[row].textContent = text;
     }
   }
+  announceRowChanges(changes, cursorMove);
+}
+
+// The text of row `row` (1 to 25) as shown, trailing blanks dropped.
+export function screenRowText(row) {
+  return rowTexts[row - 1] || '';
+}
+
+// Where the cursor stands (row and column from 1), and whether it shows.
+export function cursorPlace() {
+  return { ...cursor };
 }
 
 function scheduleBlink() {
@@ -121,8 +141,8 @@ function scheduleBlink() {
   }, blinkPhaseMilliseconds);
 }
 
-// A frame of the program: 4000 bytes of cells (character, attribute) and
-// the cursor. Only cells that look different are drawn again.
+// A frame of the program: its cells row by row, two bytes each (character,
+// attribute), and the cursor. Only cells that look different are drawn again.
 export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   let first = -1;
   let last = -1;
@@ -134,6 +154,7 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
   };
   const oldCursor = (cursor.row - 1) * columns + (cursor.column - 1);
   const cursorMoved = cursor.row !== cursorRow || cursor.column !== cursorColumn || cursor.shape !== cursorShape;
+  const cursorMove = { fromRow: cursor.row, fromColumn: cursor.column, row: cursorRow, column: cursorColumn };
   cursor.row = cursorRow;
   cursor.column = cursorColumn;
   cursor.shape = cursorShape;
@@ -165,26 +186,10 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
     }
   }
   if (first >= 0) showCells(first, last);
-  updateScreenText(changedRows);
+  updateScreenText(changedRows, cursorMove);
   scheduleBlink();
   // The time to the first frame, for the figures.
   if (frameCount++ === 0) performance.mark('first-frame');
-}
-
-// The largest whole multiple of the screen that fits the window, in device
-// pixels, so that every font pixel is a square of whole pixels; a window
-// too small for even one gets the screen shrunk to fit.
-export function fitScreen() {
-  const ratio = window.devicePixelRatio || 1;
-  const bar = document.getElementById('bar');
-  const roomWidth = document.documentElement.clientWidth - 16;
-  const roomHeight = window.innerHeight - bar.offsetHeight - 24;
-  const width = columns * cellWidth;
-  const height = rows * cellHeight;
-  const fit = Math.min((roomWidth * ratio) / width, (roomHeight * ratio) / height);
-  const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.25);
-  canvas.style.width = `${(width * scale) / ratio}px`;
-  canvas.style.height = `${(height * scale) / ratio}px`;
 }
 
 // The font has arrived: every cell is drawn again with it.

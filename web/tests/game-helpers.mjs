@@ -2,7 +2,7 @@
 // browser's storage read directly, and the files bar and the save-and-load
 // menu driven as a player does.
 import { readFileSync } from 'node:fs';
-import { step } from './harness.mjs';
+import { step, type, waitForText } from './harness.mjs';
 
 // TAVIN, the example character file.
 export const tavinBytes = readFileSync(new URL('../../files/testdata/TAVIN.PLR', import.meta.url));
@@ -52,6 +52,23 @@ export function storedFile(page, name) {
   }), name);
 }
 
+// The names of the files IndexedDB holds, sorted.
+export function storedNames(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/quartok');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const keys = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result.map((key) => key.replace(/^\/quartok\//, '')).filter((name) => name !== '/quartok').sort());
+      };
+      keys.onerror = () => reject(keys.error);
+    };
+  }));
+}
+
 export async function upload(page, name, bytes) {
   await page.setInputFiles('#upload', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes) });
 }
@@ -63,15 +80,24 @@ export async function statusSays(page, pattern) {
   return page.locator('#status').innerText();
 }
 
+// The load and the save end with the main menu drawn again (its first row;
+// the save menu's "RETURN TO MAIN MENU" does not count): the file has been
+// read, or written to the browser's storage, by then.
+function backAtMainMenu(page) {
+  return waitForText(page, 1, 'MAIN MENU');
+}
+
 export async function loadCharacter(page, name) {
   await step(page, '7', '1) SAVE CHARACTER');
   await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
-  await step(page, `${name}\r`, 'MAIN MENU');
+  await type(page, `${name}\r`);
+  await backAtMainMenu(page);
 }
 
 export async function saveCharacter(page) {
   await step(page, '7', '1) SAVE CHARACTER');
-  await step(page, '1', 'MAIN MENU');
+  await type(page, '1');
+  await backAtMainMenu(page);
 }
 
 // TAVIN uploaded through the bar and loaded.

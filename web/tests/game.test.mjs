@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {
   openGame, screenPixel, screenRows, siteAndBrowser, step, type, waitForScreenToShow,
 } from './harness.mjs';
-import { fixedMorning, newGameContext, storedFile } from './game-helpers.mjs';
+import { newGameContext, saveCharacter, storedFile } from './game-helpers.mjs';
 
 const shared = siteAndBrowser();
 
@@ -57,8 +57,7 @@ describe('a typical run', () => {
       assert.ok(sheet.includes(text), `the sheet shows ${text}:\n${sheet}`);
     }
     await step(page, '\r', 'MAIN MENU');
-    await step(page, '7', '1) SAVE CHARACTER');
-    await step(page, '1', 'MAIN MENU');
+    await saveCharacter(page);
     // The save has reached the browser's storage by the time it returns.
     const saved = await storedFile(page, 'HERO.PLR');
     const lines = Buffer.from(saved).toString('latin1').split('\r\n');
@@ -127,7 +126,7 @@ describe('the screen', () => {
     const row = await step(page, '19\r', 'ABILITY SCORES CANNOT BE THAT HIGH!!');
     // Both phases are taken in the page, as each begins: the cells (row:column)
     // whose pixels differ between them.
-    const { cells: differing, colours } = await page.evaluate(async (row) => {
+    const { cells: differing, colours } = await page.evaluate(async (warningRow) => {
       const screen = document.getElementById('screen');
       const phase = (wanted) => new Promise((resolve) => {
         const take = () => resolve(screen.getContext('2d').getImageData(0, 0, 640, 400).data);
@@ -153,7 +152,7 @@ describe('the screen', () => {
       const lit = new Set();
       for (let y = 0; y < 16; y++) {
         for (let x = 0; x < 8; x++) {
-          const at = (((row - 1) * 16 + y) * 640 + x) * 4;
+          const at = (((warningRow - 1) * 16 + y) * 640 + x) * 4;
           lit.add((shown[at] << 16) | (shown[at + 1] << 8) | shown[at + 2]);
         }
       }

@@ -1,23 +1,49 @@
 // What the browser tests share: the built site served on localhost, a
 // headless Chromium, and ways to read the screen the page shows.
 import { after, before } from 'node:test';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
-import { serveSite } from '../tools/serve.mjs';
 
 export const siteDir = resolve(process.env.QUARTOK_SITE || new URL('../../build-web/site', import.meta.url).pathname);
+// Where the build keeps emscripten's script as it generated it and the
+// page's bundle, before it writes them (the first minified) into the page.
+export const programDir = resolve(process.env.QUARTOK_PROGRAM || join(siteDir, '../web/program'));
 export const terminalBinary = process.env.QUARTOK_BINARY || '';
 
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
 const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync'];
 
-export async function startSite() {
-  const server = await serveSite(siteDir);
-  const url = `http://localhost:${server.address().port}/`;
-  return { server, url, close: () => new Promise((done) => server.close(done)) };
+// Serves a site folder with the server `./play web` uses, on a free port
+// unless `port` is given; resolves once it listens.
+export function startSite(folder = siteDir, port = 0) {
+  const script = new URL('../tools/serve-site.sh', import.meta.url).pathname;
+  const server = spawn(script, [folder, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((done) => server.once('exit', done));
+  return new Promise((resolveSite, reject) => {
+    let printed = '';
+    server.once('error', reject);
+    exited.then((code) => reject(new Error(`the site's server stopped (${code}): ${printed}`)));
+    server.stdout.on('data', (chunk) => {
+      printed += chunk;
+      const listening = /Local:\s+http:\/\/[^:\s]+:(\d+)/.exec(printed);
+      if (!listening) return;
+      server.stdout.removeAllListeners('data');
+      server.stdout.resume();
+      const at = Number(listening[1]);
+      resolveSite({
+        port: at,
+        url: `http://localhost:${at}/`,
+        close: () => {
+          server.kill();
+          return exited;
+        },
+      });
+    });
+  });
 }
 
 export function launchBrowser() {

@@ -6,9 +6,9 @@ import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  launchPersistent, openGame, screenRows, siteAndBrowser, siteDir, step, temporaryFolder, waitForScreenToShow,
+  launchPersistent, openGame, screenRows, siteAndBrowser, siteDir, startSite, step, temporaryFolder,
+  waitForScreenToShow,
 } from './harness.mjs';
-import { serveSite } from '../tools/serve.mjs';
 import {
   loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
 } from './game-helpers.mjs';
@@ -89,16 +89,21 @@ describe('the page', () => {
     const copy = temporaryFolder('quartok-site-');
     const storage = temporaryFolder();
     cpSync(siteDir, copy.folder, { recursive: true });
-    const server = await serveSite(copy.folder);
-    const url = `http://localhost:${server.address().port}/`;
+    let site = await startSite(copy.folder);
+    const { url } = site;
     const context = await launchPersistent(storage.folder);
     try {
       const page = await openGame(context, url);
       await page.evaluate(() => navigator.serviceWorker.ready);
-      // A new build: another style sheet, and the worker stamped anew.
+      // A new build: another style sheet, and the worker stamped anew,
+      // each with its compressed copies; the server starts again on them.
       appendFileSync(join(copy.folder, 'style.css'), '\n/* new build */\n');
       execFileSync(process.execPath, [new URL('../tools/stamp-worker.mjs', import.meta.url).pathname,
         new URL('../worker/sw.js', import.meta.url).pathname, copy.folder]);
+      execFileSync(new URL('../tools/compress.sh', import.meta.url).pathname,
+        [join(copy.folder, 'style.css'), join(copy.folder, 'sw.js')]);
+      await site.close();
+      site = await startSite(copy.folder, site.port);
       // The browser's update check (it makes one after navigations, in its
       // own time) finds the new worker, which installs the new files.
       await page.evaluate(async () => {
@@ -117,7 +122,7 @@ describe('the page', () => {
       assert.match(style, /new build/);
     } finally {
       await context.close();
-      await new Promise((resolve) => server.close(resolve));
+      await site.close();
       storage.remove();
       copy.remove();
     }

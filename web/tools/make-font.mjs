@@ -2,12 +2,15 @@
 // Unicode table) into the 256 glyphs of code page 437, 16 bytes each, in
 // the order of the codes. Each glyph comes from the first font that has it
 // (the fonts are subsets of one typeface); fails when none has a glyph.
-// Usage: node make-font.mjs OUT.bin FONT.psf.gz...
+// CP437.js is the page's generated table of code page 437 (cp437Unicode).
+// Usage: node make-font.mjs OUT.bin CP437.js FONT.psf.gz...
 import { readFileSync, writeFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gunzipSync } from 'node:zlib';
-import { cp437Unicode } from '../page/cp437.js';
 
-const [outPath, ...fontPaths] = process.argv.slice(2);
+const [outPath, tablePath, ...fontPaths] = process.argv.slice(2);
+const { cp437Unicode } = await import(pathToFileURL(resolve(tablePath)).href);
 
 // Look-alikes for characters a console font may lack.
 const substitutes = new Map([
@@ -55,7 +58,7 @@ function parse(font) {
     if (!(flags & 1)) throw new Error('the font has no Unicode table');
     const glyphs = font.subarray(headerSize, headerSize + count * bytesPerGlyph);
     const map = new Map();
-    let at = headerSize + count * bytesPerGlyph;
+    const at = headerSize + count * bytesPerGlyph;
     const text = font.subarray(at);
     let glyph = 0;
     let inSequence = false;

@@ -1,3 +1,0 @@
-#include "shell/character_record.h"
-
-CharacterRecord record;

@@ -1,0 +1,215 @@
+// The spooler client against spoolers that never finish an answer: one
+// that sends a byte every half second, a chunked answer without end, a
+// declared length of 100 GB, and header lines too long to read (which
+// makes the client library connect again at once, for ever). Each is a
+// socket served by this test; the print must end within the time the
+// README gives ("about 5 seconds") with "Device timeout", and leave no
+// connection open; in the real program, with the report on the screen.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/tmux_terminal.h"
+#include "shell/call_sites.h"
+#include "shell/fatal_error.h"
+#include "terminal/cups_print_spooler.h"
+#include "testing/temporary_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Answer { drip, endlessChunks, hugeLength, longHeaderLine };
+
+// An IPP answer's start (version 2.0, status OK, request 1), then one
+// attribute over and over: an answer that parses, as long as it lasts.
+const std::string ippStart("\x02\x00\x00\x00\x00\x00\x00\x01\x01", 9);
+const std::string ippAttribute = std::string("\x47\x00\x12", 3) + "attributes-charset" + std::string("\x00\x05", 2) + "utf-8";
+
+class HostileSpooler {
+ public:
+  HostileSpooler(const std::string& socketPath, Answer answer) : answer_(answer) {
+    listener_ = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    listening_ = bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 64) == 0;
+    if (listening_) acceptor_ = std::thread([this] { acceptConnections(); });
+  }
+
+  ~HostileSpooler() {
+    stopping_ = true;
+    shutdown(listener_, SHUT_RDWR);
+    if (acceptor_.joinable()) acceptor_.join();
+    for (std::thread& answering : answering_) answering.join();
+    close(listener_);
+  }
+
+  bool listening() const { return listening_; }
+  int connections() const { return connections_; }
+  // Connections whose client has not yet gone.
+  int open() const { return open_; }
+
+ private:
+  void acceptConnections() {
+    for (;;) {
+      const int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      ++connections_;
+      ++open_;
+      // The long header line comes at once and the connection ends; the
+      // others go on, each connection on a thread of its own.
+      if (answer_ == Answer::longHeaderLine) {
+        answer(client);
+        continue;
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      answering_.emplace_back([this, client] { answer(client); });
+    }
+  }
+
+  bool sendAll(int client, const std::string& bytes) {
+    return !stopping_ && send(client, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+
+  void answer(int client) {
+    // The request's header, whatever follows it.
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(got));
+    }
+    std::string attributes;
+    for (int i = 0; i < 1000; ++i) attributes += ippAttribute;
+    switch (answer_) {
+      case Answer::drip: {
+        const std::string whole = "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 1000000\r\n\r\n" + ippStart + attributes;
+        for (char byte : whole) {
+          if (!sendAll(client, std::string(1, byte))) break;
+          std::this_thread::sleep_for(500ms);
+        }
+        break;
+      }
+      case Answer::endlessChunks: {
+        if (!sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n")) break;
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", ippStart.size());
+        if (!sendAll(client, size + ippStart + "\r\n")) break;
+        std::snprintf(size, sizeof size, "%zx\r\n", attributes.size());
+        while (sendAll(client, size + attributes + "\r\n")) {
+        }
+        break;
+      }
+      case Answer::hugeLength:
+        if (!sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 100000000000\r\n\r\n" + ippStart)) break;
+        while (sendAll(client, attributes)) {
+        }
+        break;
+      case Answer::longHeaderLine:
+        sendAll(client, "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(100000, 'a') + "\r\n\r\n");
+        break;
+    }
+    // Until the client goes (a send fails once it has).
+    while (!stopping_ && answer_ != Answer::longHeaderLine && recv(client, buffer, sizeof buffer, 0) > 0) {
+    }
+    close(client);
+    --open_;
+  }
+
+  Answer answer_;
+  int listener_ = -1;
+  bool listening_ = false;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> connections_{0};
+  std::atomic<int> open_{0};
+  std::thread acceptor_;
+  std::mutex mutex_;
+  std::vector<std::thread> answering_;
+};
+
+struct HostileCase {
+  const char* name;
+  Answer answer;
+};
+
+class HostilePrintSpooler : public testing::TestWithParam<HostileCase> {};
+
+// The README's "about 5 seconds", with room for a loaded machine.
+constexpr auto readmeTimeLimit = 5500ms;
+
+TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithDeviceTimeout) {
+  TemporaryDirectory directory;
+  HostileSpooler hostile(directory / "cups.sock", GetParam().answer);
+  ASSERT_TRUE(hostile.listening());
+  setenv("CUPS_SERVER", (directory / "cups.sock").c_str(), 1);
+  setenv("HOME", directory.path().c_str(), 1);
+  unsetenv("LPDEST");
+  unsetenv("PRINTER");
+
+  PrintSpooler& spooler = cupsPrintSpooler();
+  const auto start = std::chrono::steady_clock::now();
+  Failure failure = spooler.open();
+  if (!failure) failure = spooler.startJob();
+  for (char byte : std::string("SHEET\r\n")) {
+    if (!failure) failure = spooler.writeByte(static_cast<unsigned char>(byte));
+  }
+  if (!failure) failure = spooler.finishJob();
+  spooler.cancelJob();
+  spooler.close();
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  EXPECT_EQ(failure, FatalError::deviceTimeout);
+  EXPECT_LT(took, readmeTimeLimit) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_GE(hostile.connections(), 1);
+  for (int wait = 0; wait < 100 && hostile.open() > 0; ++wait) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(hostile.open(), 0) << "connections still open after the print ended";
+  unsetenv("CUPS_SERVER");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HostilePrintSpooler,
+                         testing::Values(HostileCase{"OneByteEveryHalfSecond", Answer::drip},
+                                         HostileCase{"ChunkedWithoutEnd", Answer::endlessChunks},
+                                         HostileCase{"DeclaredLengthOf100GB", Answer::hugeLength},
+                                         HostileCase{"OverLongHeaderLines", Answer::longHeaderLine}),
+                         [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+// The same in the real program: 6) PRINT CHARACTER against an answer that
+// never ends shows the report in time, and a key ends the run.
+TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
+  TemporaryDirectory home;
+  HostileSpooler hostile(home / "cups.sock", Answer::endlessChunks);
+  ASSERT_TRUE(hostile.listening());
+  TmuxOptions options;
+  options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
+  TmuxTerminal program(options);
+  ASSERT_TRUE(program.waitForText("WHICH:"));
+  const auto start = std::chrono::steady_clock::now();
+  program.sendText("6");
+  // The screen is looked at every few milliseconds: a little room.
+  const std::string report = reportLine(FatalError::deviceTimeout, callSites::printerOpen);
+  ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, readmeTimeLimit + 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+    program.sendText("x");
+    status = program.waitForExit(500ms);
+  }
+  EXPECT_EQ(status, fatalExitStatus);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "terminal/spooler_process.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "testing/temporary_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A client that does in the process what each case asks of one operation,
+// and keeps the bytes of a finished job in a file, since its memory is
+// the process's own.
+enum class Behaviour { works, hangs, fails, crashes, eatsMemory };
+
+struct ScriptedClient final : PrintSpooler {
+  Behaviour onOpen = Behaviour::works;
+  Behaviour onWrite = Behaviour::works;
+  std::string jobFile;
+  std::string bytes;
+
+  static Failure act(Behaviour behaviour) {
+    switch (behaviour) {
+      case Behaviour::works: return std::nullopt;
+      case Behaviour::hangs:
+        for (;;) pause();
+      case Behaviour::fails: return FatalError::outOfPaper;
+      case Behaviour::crashes: std::abort();
+      case Behaviour::eatsMemory: {
+        std::vector<std::string> answer;
+        for (;;) answer.emplace_back(1 << 20, 'x');
+      }
+    }
+    return std::nullopt;
+  }
+  Failure open() override { return act(onOpen); }
+  Failure startJob() override { return std::nullopt; }
+  Failure writeByte(unsigned char byte) override {
+    bytes += static_cast<char>(byte);
+    return act(onWrite);
+  }
+  Failure finishJob() override {
+    std::ofstream(jobFile, std::ios::binary) << bytes;
+    return std::nullopt;
+  }
+  void cancelJob() override {}
+  void close() override {}
+};
+
+constexpr auto deadline = 300ms;
+
+TEST(SpoolerProcess, OperationsReachTheClientAndItsFailuresComeBack) {
+  TemporaryDirectory directory;
+  ScriptedClient client;
+  client.jobFile = directory.path() + "/job";
+  SpoolerProcess spooler(client, deadline);
+  ASSERT_EQ(spooler.open(), std::nullopt);
+  ASSERT_EQ(spooler.startJob(), std::nullopt);
+  for (unsigned char byte : std::string("A\0\xff\r\n", 5)) ASSERT_EQ(spooler.writeByte(byte), std::nullopt);
+  ASSERT_EQ(spooler.finishJob(), std::nullopt);
+  spooler.close();
+  std::ifstream job(client.jobFile, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(job), {}), std::string("A\0\xff\r\n", 5));
+
+  client.onWrite = Behaviour::fails;
+  ASSERT_EQ(spooler.open(), std::nullopt);
+  EXPECT_EQ(spooler.writeByte('A'), FatalError::outOfPaper);
+  spooler.close();
+}
+
+// Whatever holds the client, the operation ends by its deadline with a
+// report, and the next operations fail at once instead of waiting again.
+TEST(SpoolerProcess, AClientThatHangsCrashesOrOverflowsEndsTheOperationWithAReport) {
+  struct Case {
+    const char* what;
+    Behaviour onOpen;
+    FatalError failure;
+  } cases[] = {
+      {"hangs", Behaviour::hangs, FatalError::deviceTimeout},
+      {"crashes", Behaviour::crashes, FatalError::deviceIoError},
+#if !defined(__SANITIZE_ADDRESS__)  // no memory limit for the process there
+      {"runs out of its memory", Behaviour::eatsMemory, FatalError::deviceIoError},
+#endif
+  };
+  for (const Case& c : cases) {
+    ScriptedClient client;
+    client.onOpen = c.onOpen;
+    SpoolerProcess spooler(client, deadline);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(spooler.open(), c.failure) << c.what;
+    // Generous: this is a deadline, not a speed.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, deadline + 5s) << c.what;
+    EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable) << c.what;
+    spooler.cancelJob();
+    spooler.close();
+  }
+}
+
+TEST(SpoolerProcess, APrepareStepThatFailsStartsNoProcess) {
+  ScriptedClient client;
+  SpoolerProcess spooler(client, deadline, [] { return Failure(FatalError::deviceUnavailable); });
+  EXPECT_EQ(spooler.open(), FatalError::deviceUnavailable);
+  EXPECT_EQ(spooler.writeByte('A'), FatalError::deviceUnavailable);
+}
+
+}  // namespace
