@@ -1,6 +1,7 @@
 // Key presses of the Windows console (its input records) as the program's
 // key texts. Pure code: a record's fields come in as plain numbers, so the
-// table is tested on every system, not only on Windows.
+// table is tested on every system, not only on Windows. The PC's own key
+// codes come from the shared table of platform/pc_keys.
 #pragma once
 
 #include "platform/key_text.h"
