@@ -11,6 +11,7 @@
 #include "testing/expected_screens.h"
 #include "testing/test_files.h"
 #include "e2e/tmux_terminal.h"
+#include "system/private_print_spooler.h"
 
 namespace {
 
@@ -338,6 +339,40 @@ TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
   std::size_t lines = 0;
   for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 2)) ++lines;
   EXPECT_EQ(lines, 15u) << kept;
+}
+
+}  // namespace
+
+namespace {
+
+// Wine's default printer is the CUPS default queue of the machine: here
+// the private spooler's, whose jobs land unchanged in a file.
+TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsTheTerminalEditionsJobDoes) {
+  PrivatePrintSpooler spooler;
+  if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  const std::vector<std::string> client = {"CUPS_SERVER=" + spooler.socketPath(), "HOME=" + spooler.home()};
+  std::string jobs[2];
+  for (int edition = 0; edition < 2; ++edition) {
+    TemporaryDirectory directory;
+    writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+    TmuxOptions options = edition == 0 ? terminalEdition(directory.path()) : windowsEdition(directory.path());
+    options.environment.insert(options.environment.end(), client.begin(), client.end());
+    TmuxTerminal program(options);
+    ASSERT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
+    program.sendText("72TAVIN\r");
+    ASSERT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
+    spooler.forgetLastJob("sheet");
+    program.sendText("6");
+    ASSERT_TRUE(program.waitForText("TO RETURN TO MAIN MENU, PRESS RETURN", std::chrono::milliseconds(30000)))
+        << program.screen().text();
+    program.sendText("\r8x");
+    EXPECT_EQ(program.waitForExit(), 0);
+    ASSERT_TRUE(spooler.waitUntilIdle());
+    jobs[edition] = spooler.lastJob("sheet");
+  }
+  EXPECT_NE(jobs[0].find("TAVIN"), std::string::npos) << jobs[0];
+  EXPECT_EQ(jobs[1], jobs[0]);
 }
 
 }  // namespace
