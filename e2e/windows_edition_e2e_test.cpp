@@ -358,6 +358,9 @@ TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsTheTerminalEditions
     writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
     TmuxOptions options = edition == 0 ? terminalEdition(directory.path()) : windowsEdition(directory.path());
     options.environment.insert(options.environment.end(), client.begin(), client.end());
+    for (std::string& variable : options.environment) {
+      if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" QUARTOK_WINE_PREFIX "-printing";
+    }
     TmuxTerminal program(options);
     ASSERT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
     program.sendText("72TAVIN\r");
