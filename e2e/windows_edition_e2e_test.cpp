@@ -94,7 +94,7 @@ constexpr std::chrono::milliseconds wineStart{60000};
 
 using ScreenCondition = std::function<bool(const TerminalScreen&)>;
 
-ScreenCondition containing(std::string text) {
+ScreenCondition containing(const std::string& text) {
   return [text](const TerminalScreen& screen) { return screen.text().find(text) != std::string::npos; };
 }
 

@@ -12,7 +12,7 @@ KeyModifier modifierOf(unsigned controlKeys) {
   const bool shift = (controlKeys & consoleControlKeys::shift) != 0;
   const bool ctrl = (controlKeys & (consoleControlKeys::leftCtrl | consoleControlKeys::rightCtrl)) != 0;
   const bool alt = (controlKeys & (consoleControlKeys::leftAlt | consoleControlKeys::rightAlt)) != 0;
-  const int count = int{shift} + int{ctrl} + int{alt};
+  const int count = (shift ? 1 : 0) + (ctrl ? 1 : 0) + (alt ? 1 : 0);
   if (count == 0) return KeyModifier::none;
   if (count > 1) return KeyModifier::other;
   if (shift) return KeyModifier::shift;

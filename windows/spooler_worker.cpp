@@ -30,9 +30,8 @@ std::optional<std::uint32_t> SpoolerWorker::run(std::function<std::uint32_t()> c
   return state.result;
 }
 
-void SpoolerWorker::serve(const std::shared_ptr<State>& shared) {
-  const std::shared_ptr<State> keep = shared;
-  State& state = *keep;
+void SpoolerWorker::serve(std::shared_ptr<State> shared) {  // NOLINT(performance-unnecessary-value-param): the thread's own share
+  State& state = *shared;
   std::unique_lock<std::mutex> lock(state.mutex);
   for (;;) {
     state.changed.wait(lock, [&state] { return state.ending || state.call != nullptr; });

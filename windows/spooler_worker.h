@@ -40,5 +40,5 @@ class SpoolerWorker {
   std::thread thread_;
   bool stalled_ = false;
 
-  static void serve(const std::shared_ptr<State>& state);
+  static void serve(std::shared_ptr<State> shared);
 };
