@@ -278,4 +278,28 @@ TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
   EXPECT_EQ(status, fatalExitStatus);
 }
 
+// And against header lines too long to read: the report comes at once.
+TEST(HostilePrintSpoolerInTerminal, AnUnreadableAnswerEndsThePrintAtOnceWithTheReport) {
+  TemporaryDirectory home;
+  HostileSpooler hostile(home / "cups.sock", Answer::longHeaderLine);
+  ASSERT_TRUE(hostile.listening());
+  TmuxOptions options;
+  options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
+  TmuxTerminal program(options);
+  ASSERT_TRUE(program.waitForText("WHICH:"));
+  const auto start = std::chrono::steady_clock::now();
+  program.sendText("6");
+  const std::string report = reportLine(FatalError::deviceUnavailable, callSites::printerOpen);
+  ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
+  EXPECT_LE(hostile.connections(), mostConnections);
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+    program.sendText("x");
+    status = program.waitForExit(500ms);
+  }
+  EXPECT_EQ(status, fatalExitStatus);
+}
+
 }  // namespace
