@@ -121,10 +121,8 @@ class CupsPrintSpooler final : public PrintSpooler {
     Failure failure;
     if (timedOut) {
       failure = FatalError::deviceTimeout;
-    } else if (!readable) {
-      failure = FatalError::deviceUnavailable;  // as when no queue can be found
     } else if (queue == nullptr) {
-      failure = FatalError::deviceUnavailable;  // no default queue
+      failure = FatalError::deviceUnavailable;  // no answer that can be read, or no default queue
     } else {
       failure = failureOfQueueState(*cups, queue);
     }
