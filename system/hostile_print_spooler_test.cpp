@@ -7,7 +7,7 @@
 // too long, no answer, no HTTP), which make the client library connect
 // again at once, for ever: the print ends at once with "Device
 // unavailable", after a few connections. Each is a socket served by this
-// test.
+// test; one replaces a private spooler between two jobs.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -27,6 +27,7 @@
 #include "e2e/tmux_terminal.h"
 #include "shell/call_sites.h"
 #include "shell/fatal_error.h"
+#include "system/private_print_spooler.h"
 #include "terminal/cups_print_spooler.h"
 #include "testing/temporary_directory.h"
 
@@ -252,6 +253,40 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnreadablePrintSpooler,
                                          HostileCase{"NotHttp", Answer::notHttp},
                                          HostileCase{"HttpOkWithoutIpp", Answer::okWithoutIpp}),
                          [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+// A spooler that answered the queue's lookup and the first job, replaced
+// before the next job by one whose answers cannot be read: the job's look
+// at the queue fails at once, as a connection that breaks does.
+TEST(UnreadablePrintSpoolerBetweenJobs, TheNextJobFailsAtOnceAfterAFewTries) {
+  PrivatePrintSpooler real;
+  if (!real.start()) GTEST_SKIP() << "no private print spooler: " << real.whyNot;
+  ASSERT_TRUE(real.addQueue("sheet", true));
+  setenv("CUPS_SERVER", real.socketPath().c_str(), 1);
+  setenv("HOME", real.home().c_str(), 1);
+  unsetenv("LPDEST");
+  unsetenv("PRINTER");
+  PrintSpooler& spooler = cupsPrintSpooler();
+  ASSERT_EQ(spooler.open(), Failure());
+  ASSERT_EQ(spooler.startJob(), Failure());
+  ASSERT_EQ(spooler.writeByte('A'), Failure());
+  ASSERT_EQ(spooler.finishJob(), Failure());
+
+  real.stop();
+  HostileSpooler hostile(real.socketPath(), Answer::longHeaderLine);
+  ASSERT_TRUE(hostile.listening());
+  const auto start = std::chrono::steady_clock::now();
+  const Failure failure = spooler.startJob();
+  const auto took = std::chrono::steady_clock::now() - start;
+  spooler.cancelJob();
+  spooler.close();
+  unsetenv("CUPS_SERVER");
+
+  EXPECT_EQ(failure, FatalError::deviceIoError);
+  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
+  EXPECT_GE(hostile.connections(), 1);
+  EXPECT_LE(hostile.connections(), mostConnections);
+  expectNoConnectionLeftOpen(hostile);
+}
 
 // The same in the real program: 6) PRINT CHARACTER against an answer that
 // never ends shows the report in time, and a key ends the run.
