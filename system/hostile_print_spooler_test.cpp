@@ -1,10 +1,13 @@
 // The spooler client against spoolers that never finish an answer: one
 // that sends a byte every half second, a chunked answer without end, a
-// declared length of 100 GB, and header lines too long to read (which
-// makes the client library connect again at once, for ever). Each is a
-// socket served by this test; the print must end within the time the
+// declared length of 100 GB; the print must end within the time the
 // README gives ("about 5 seconds") with "Device timeout", and leave no
 // connection open; in the real program, with the report on the screen.
+// And against spoolers whose every answer cannot be read (a header line
+// too long, no answer, no HTTP), which make the client library connect
+// again at once, for ever: the print ends at once with "Device
+// unavailable", after a few connections. Each is a socket served by this
+// test; one replaces a private spooler between two jobs.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,6 +27,7 @@
 #include "e2e/tmux_terminal.h"
 #include "shell/call_sites.h"
 #include "shell/fatal_error.h"
+#include "system/private_print_spooler.h"
 #include "terminal/cups_print_spooler.h"
 #include "testing/temporary_directory.h"
 
@@ -31,7 +35,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum class Answer { drip, endlessChunks, hugeLength, longHeaderLine };
+enum class Answer { drip, endlessChunks, hugeLength, longHeaderLine, none, notHttp, okWithoutIpp };
+
+// Whether the spooler answers at once and closes the connection.
+bool answersAtOnce(Answer answer) { return answer >= Answer::longHeaderLine; }
 
 // An IPP answer's start (version 2.0, status OK, request 1), then one
 // attribute over and over: an answer that parses, as long as it lasts.
@@ -69,9 +76,9 @@ class HostileSpooler {
       if (client < 0) return;
       ++connections_;
       ++open_;
-      // The long header line comes at once and the connection ends; the
+      // An unreadable answer comes at once and the connection ends; the
       // others go on, each connection on a thread of its own.
-      if (answer_ == Answer::longHeaderLine) {
+      if (answersAtOnce(answer_)) {
         answer(client);
         continue;
       }
@@ -122,9 +129,17 @@ class HostileSpooler {
       case Answer::longHeaderLine:
         sendAll(client, "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(100000, 'a') + "\r\n\r\n");
         break;
+      case Answer::none:
+        break;
+      case Answer::notHttp:
+        sendAll(client, "SSH-2.0-OpenSSH_9.2\r\n\r\n");
+        break;
+      case Answer::okWithoutIpp:
+        sendAll(client, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 5\r\n\r\nhello");
+        break;
     }
     // Until the client goes (a send fails once it has).
-    while (!stopping_ && answer_ != Answer::longHeaderLine && recv(client, buffer, sizeof buffer, 0) > 0) {
+    while (!stopping_ && !answersAtOnce(answer_) && recv(client, buffer, sizeof buffer, 0) > 0) {
     }
     close(client);
     --open_;
@@ -151,17 +166,20 @@ class HostilePrintSpooler : public testing::TestWithParam<HostileCase> {};
 // The README's "about 5 seconds", with room for a loaded machine.
 constexpr auto readmeTimeLimit = 5500ms;
 
-TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithDeviceTimeout) {
-  TemporaryDirectory directory;
-  HostileSpooler hostile(directory / "cups.sock", GetParam().answer);
-  ASSERT_TRUE(hostile.listening());
-  setenv("CUPS_SERVER", (directory / "cups.sock").c_str(), 1);
-  setenv("HOME", directory.path().c_str(), 1);
-  unsetenv("LPDEST");
-  unsetenv("PRINTER");
+// Points the client at the hostile spooler for the time of a test.
+class HostileSpoolerChosen {
+ public:
+  explicit HostileSpoolerChosen(const TemporaryDirectory& directory) {
+    setenv("CUPS_SERVER", (directory / "cups.sock").c_str(), 1);
+    setenv("HOME", directory.path().c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+  }
+  ~HostileSpoolerChosen() { unsetenv("CUPS_SERVER"); }
+};
 
-  PrintSpooler& spooler = cupsPrintSpooler();
-  const auto start = std::chrono::steady_clock::now();
+// A sheet's whole print, as the program makes it: the first failure.
+Failure printASheet(PrintSpooler& spooler) {
   Failure failure = spooler.open();
   if (!failure) failure = spooler.startJob();
   for (char byte : std::string("SHEET\r\n")) {
@@ -170,22 +188,105 @@ TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithDeviceTimeout) {
   if (!failure) failure = spooler.finishJob();
   spooler.cancelJob();
   spooler.close();
+  return failure;
+}
+
+long milliseconds(std::chrono::steady_clock::duration duration) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count());
+}
+
+void expectNoConnectionLeftOpen(const HostileSpooler& hostile) {
+  for (int wait = 0; wait < 100 && hostile.open() > 0; ++wait) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(hostile.open(), 0) << "connections still open after the print ended";
+}
+
+TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithDeviceTimeout) {
+  TemporaryDirectory directory;
+  HostileSpooler hostile(directory / "cups.sock", GetParam().answer);
+  ASSERT_TRUE(hostile.listening());
+  HostileSpoolerChosen chosen(directory);
+
+  const auto start = std::chrono::steady_clock::now();
+  const Failure failure = printASheet(cupsPrintSpooler());
   const auto took = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(failure, FatalError::deviceTimeout);
-  EXPECT_LT(took, readmeTimeLimit) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_LT(took, readmeTimeLimit) << milliseconds(took) << " ms";
   EXPECT_GE(hostile.connections(), 1);
-  for (int wait = 0; wait < 100 && hostile.open() > 0; ++wait) std::this_thread::sleep_for(10ms);
-  EXPECT_EQ(hostile.open(), 0) << "connections still open after the print ended";
-  unsetenv("CUPS_SERVER");
+  expectNoConnectionLeftOpen(hostile);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HostilePrintSpooler,
                          testing::Values(HostileCase{"OneByteEveryHalfSecond", Answer::drip},
                                          HostileCase{"ChunkedWithoutEnd", Answer::endlessChunks},
-                                         HostileCase{"DeclaredLengthOf100GB", Answer::hugeLength},
-                                         HostileCase{"OverLongHeaderLines", Answer::longHeaderLine}),
+                                         HostileCase{"DeclaredLengthOf100GB", Answer::hugeLength}),
                          [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+class UnreadablePrintSpooler : public testing::TestWithParam<HostileCase> {};
+
+// The client library alone tries again without end (about 100,000
+// connections within the deadline); a few tries are the program's own.
+constexpr int mostConnections = 3;
+// Far below the deadline: no waiting at all, with room for a loaded machine.
+constexpr auto atOnce = 2000ms;
+
+TEST_P(UnreadablePrintSpooler, ThePrintEndsAtOnceWithDeviceUnavailableAfterAFewTries) {
+  TemporaryDirectory directory;
+  HostileSpooler hostile(directory / "cups.sock", GetParam().answer);
+  ASSERT_TRUE(hostile.listening());
+  HostileSpoolerChosen chosen(directory);
+
+  const auto start = std::chrono::steady_clock::now();
+  const Failure failure = printASheet(cupsPrintSpooler());
+  const auto took = std::chrono::steady_clock::now() - start;
+
+  EXPECT_EQ(failure, FatalError::deviceUnavailable);
+  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
+  EXPECT_GE(hostile.connections(), 1);
+  EXPECT_LE(hostile.connections(), mostConnections);
+  expectNoConnectionLeftOpen(hostile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnreadablePrintSpooler,
+                         testing::Values(HostileCase{"OverLongHeaderLines", Answer::longHeaderLine},
+                                         HostileCase{"ClosedWithoutAnAnswer", Answer::none},
+                                         HostileCase{"NotHttp", Answer::notHttp},
+                                         HostileCase{"HttpOkWithoutIpp", Answer::okWithoutIpp}),
+                         [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+// A spooler that answered the queue's lookup and the first job, replaced
+// before the next job by one whose answers cannot be read: the job's look
+// at the queue fails at once, as a connection that breaks does.
+TEST(UnreadablePrintSpoolerBetweenJobs, TheNextJobFailsAtOnceAfterAFewTries) {
+  PrivatePrintSpooler real;
+  if (!real.start()) GTEST_SKIP() << "no private print spooler: " << real.whyNot;
+  ASSERT_TRUE(real.addQueue("sheet", true));
+  setenv("CUPS_SERVER", real.socketPath().c_str(), 1);
+  setenv("HOME", real.home().c_str(), 1);
+  unsetenv("LPDEST");
+  unsetenv("PRINTER");
+  PrintSpooler& spooler = cupsPrintSpooler();
+  ASSERT_EQ(spooler.open(), Failure());
+  ASSERT_EQ(spooler.startJob(), Failure());
+  ASSERT_EQ(spooler.writeByte('A'), Failure());
+  ASSERT_EQ(spooler.finishJob(), Failure());
+
+  real.stop();
+  HostileSpooler hostile(real.socketPath(), Answer::longHeaderLine);
+  ASSERT_TRUE(hostile.listening());
+  const auto start = std::chrono::steady_clock::now();
+  const Failure failure = spooler.startJob();
+  const auto took = std::chrono::steady_clock::now() - start;
+  spooler.cancelJob();
+  spooler.close();
+  unsetenv("CUPS_SERVER");
+
+  EXPECT_EQ(failure, FatalError::deviceIoError);
+  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
+  EXPECT_GE(hostile.connections(), 1);
+  EXPECT_LE(hostile.connections(), mostConnections);
+  expectNoConnectionLeftOpen(hostile);
+}
 
 // The same in the real program: 6) PRINT CHARACTER against an answer that
 // never ends shows the report in time, and a key ends the run.
@@ -203,7 +304,31 @@ TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
   const std::string report = reportLine(FatalError::deviceTimeout, callSites::printerOpen);
   ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
   const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, readmeTimeLimit + 500ms) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_LT(took, readmeTimeLimit + 500ms) << milliseconds(took) << " ms";
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+    program.sendText("x");
+    status = program.waitForExit(500ms);
+  }
+  EXPECT_EQ(status, fatalExitStatus);
+}
+
+// And against header lines too long to read: the report comes at once.
+TEST(HostilePrintSpoolerInTerminal, AnUnreadableAnswerEndsThePrintAtOnceWithTheReport) {
+  TemporaryDirectory home;
+  HostileSpooler hostile(home / "cups.sock", Answer::longHeaderLine);
+  ASSERT_TRUE(hostile.listening());
+  TmuxOptions options;
+  options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
+  TmuxTerminal program(options);
+  ASSERT_TRUE(program.waitForText("WHICH:"));
+  const auto start = std::chrono::steady_clock::now();
+  program.sendText("6");
+  const std::string report = reportLine(FatalError::deviceUnavailable, callSites::printerOpen);
+  ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
+  EXPECT_LE(hostile.connections(), mostConnections);
   std::optional<int> status;
   for (int attempt = 0; attempt < 20 && !status; ++attempt) {
     program.sendText("x");

@@ -44,12 +44,16 @@ std::optional<CupsLibrary> loadCupsLibrary() {
   lookUp(library, "ippAddString", cups.addString, complete);
   lookUp(library, "ippAddStrings", cups.addStrings, complete);
   lookUp(library, "cupsDoRequest", cups.doRequest, complete);
+  lookUp(library, "cupsSendRequest", cups.sendRequest, complete);
+  lookUp(library, "cupsGetResponse", cups.getResponse, complete);
+  lookUp(library, "httpGetStatus", cups.httpStatus, complete);
   lookUp(library, "ippGetStatusCode", cups.statusCode, complete);
   lookUp(library, "ippFindAttribute", cups.findAttribute, complete);
   lookUp(library, "ippGetCount", cups.count, complete);
   lookUp(library, "ippGetString", cups.getString, complete);
   lookUp(library, "ippGetBoolean", cups.getBoolean, complete);
   lookUp(library, "ippDelete", cups.deleteMessage, complete);
+  lookUp(library, "ippLength", cups.length, complete);
   if (!complete) {
     dlclose(library);
     return std::nullopt;

@@ -31,12 +31,16 @@ struct CupsLibrary {
   decltype(&::ippAddString) addString;
   decltype(&::ippAddStrings) addStrings;
   decltype(&::cupsDoRequest) doRequest;
+  decltype(&::cupsSendRequest) sendRequest;
+  decltype(&::cupsGetResponse) getResponse;
+  decltype(&::httpGetStatus) httpStatus;
   decltype(&::ippGetStatusCode) statusCode;
   decltype(&::ippFindAttribute) findAttribute;
   decltype(&::ippGetCount) count;
   decltype(&::ippGetString) getString;
   decltype(&::ippGetBoolean) getBoolean;
   decltype(&::ippDelete) deleteMessage;
+  decltype(&::ippLength) length;
 };
 
 // The library's functions, loaded at the first call and kept for the rest

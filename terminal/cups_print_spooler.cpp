@@ -62,6 +62,32 @@ bool spoolerIsReachable(const CupsLibrary& cups) {
   return true;
 }
 
+// Whether the spooler gives an answer that can be read at all, asked once
+// with a small request (which queue is the spooler's default) before the
+// library's own requests. The library sends a request again, on a new
+// connection, whenever an answer cannot be read (a header line too long, a
+// connection closed before its answer), with no end to the tries; a
+// spooler that answers so is known here after one try, and the print ends
+// at once. Any answer that can be read will do, a refusal included.
+bool spoolerAnswersReadably(const CupsLibrary& cups, http_t* connection) {
+  ipp_t* request = cups.newRequest(IPP_OP_CUPS_GET_DEFAULT);
+  static const char* const wanted = "printer-name";
+  cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, wanted);
+  http_status_t status = cups.sendRequest(connection, request, "/", cups.length(request));
+  ipp_t* answer = nullptr;
+  if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
+    answer = cups.getResponse(connection, "/");
+    status = cups.httpStatus(connection);
+  }
+  // A request taken (100 Continue, 200 OK) with no IPP answer, or no HTTP
+  // status at all, is an answer that could not be read; an HTTP refusal
+  // says why there is none.
+  const bool readable = answer != nullptr || status >= HTTP_STATUS_MULTIPLE_CHOICES;
+  cups.deleteMessage(answer);
+  cups.deleteMessage(request);
+  return readable;
+}
+
 // A refusal that names no cause of its own is a failure of the device
 // unless the spooler has gone away meanwhile, which makes it unavailable.
 FatalError failureOfRefusal(const CupsLibrary& cups, ipp_status_t status) {
@@ -90,12 +116,13 @@ class CupsPrintSpooler final : public PrintSpooler {
     timedOut = false;
     connection = connectToSpooler(*cups);
     if (connection == nullptr) return timedOut ? FatalError::deviceTimeout : FatalError::deviceUnavailable;
-    queue = cups->getNamedDest(connection, nullptr, nullptr);
+    const bool readable = spoolerAnswersReadably(*cups, connection);
+    if (readable && !timedOut) queue = cups->getNamedDest(connection, nullptr, nullptr);
     Failure failure;
     if (timedOut) {
       failure = FatalError::deviceTimeout;
     } else if (queue == nullptr) {
-      failure = FatalError::deviceUnavailable;  // no default queue
+      failure = FatalError::deviceUnavailable;  // no answer that can be read, or no default queue
     } else {
       failure = failureOfQueueState(*cups, queue);
     }
@@ -192,9 +219,20 @@ class CupsPrintSpooler final : public PrintSpooler {
     cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, queueUri.c_str());
     static const char* const wanted[] = {"printer-is-accepting-jobs", "printer-state-reasons"};
     cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
-    ipp_t* answer = cups->doRequest(connection, request, "/");
+    const bool readable = spoolerAnswersReadably(*cups, connection);
+    ipp_t* answer = nullptr;
+    if (readable && !timedOut) {
+      answer = cups->doRequest(connection, request, "/");
+    } else {
+      cups->deleteMessage(request);
+    }
     Failure failure;
-    if (timedOut || answer == nullptr) {
+    if (timedOut) {
+      failure = FatalError::deviceTimeout;
+    } else if (!readable) {
+      // As a write that fails on the connection.
+      failure = failureOfRefusal(*cups, IPP_STATUS_ERROR_INTERNAL);
+    } else if (answer == nullptr) {
       failure = failureOfRefusal(*cups, cups->lastError());
     } else if (!requestSucceeded(cups->statusCode(answer))) {
       failure = failureOfRefusal(*cups, cups->statusCode(answer));

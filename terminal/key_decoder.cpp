@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -178,32 +179,19 @@ Step controlSequence(std::string_view held, std::size_t start, bool isCsi, bool 
 // A UTF-8 character from `start`: its CP437 code, or no key when CP437 has
 // no such character or the bytes are not UTF-8.
 Step utf8Character(std::string_view held, std::size_t start, bool timedOut, bool giveKey) {
-  const auto lead = static_cast<unsigned char>(held[start]);
-  std::size_t size = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-    value = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    value = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    value = lead & 0x07u;
-  } else {
-    return consumed(start + 1);  // a stray continuation or invalid byte
-  }
+  const Utf8Lead lead = utf8Lead(static_cast<unsigned char>(held[start]));
+  const std::size_t size = lead.size;
+  // ASCII never reaches here; anything else that starts no character is a
+  // stray continuation or invalid byte.
+  if (size < 2) return consumed(start + 1);
+  char32_t value = lead.bits;
   for (std::size_t i = 1; i < size; ++i) {
     if (start + i >= held.size()) return timedOut ? consumed(held.size()) : needMore();
     const auto next = static_cast<unsigned char>(held[start + i]);
     if ((next & 0xC0u) != 0x80u) return consumed(start + i);  // cut short: read `next` afresh
     value = (value << 6) | (next & 0x3Fu);
   }
-  // Overlong forms, surrogates and values past U+10FFFF are not characters.
-  constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < smallest[size] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-    return consumed(start + size);
-  }
+  if (!isUtf8Character(value, size)) return consumed(start + size);
   if (!giveKey) return consumed(start + size);
   const int code = cp437OfUnicode(value);
   return consumed(start + size, code < 0 ? keyOutsideCp437() : KeyText(1, static_cast<char>(code)));
