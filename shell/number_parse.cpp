@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+
+#include "shell/digits_to_double.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr std::size_t significantDigits = 18;
 // double, yet far from the end of the 64-bit range, so that adding the
 // shift of the point (at most the length of the text) cannot overflow.
 constexpr std::int64_t exponentDigitsLimit = 1'000'000'000'000'000;
-// The decimal exponent handed to strtod: 1E-400 is already 0 and 1E+400
+// The decimal exponent of the conversion: 1E-400 is already 0 and 1E+400
 // already too large, so clamping here changes no result.
 constexpr std::int64_t decimalExponentLimit = 100000;
 
@@ -56,30 +57,6 @@ void storeValue(ParsedNumber& result, double value) {
   result.value = rounded == 0 ? 0.0f : rounded;  // no negative zero
 }
 
-// The whole number of a run of hexadecimal (4 bits a digit) or octal
-// (3 bits a digit) digits, rounded to a double. The digits are regrouped as
-// hexadecimal for strtod, which rounds correctly at any length.
-double wholeNumberValue(std::string_view digits, int bitsPerDigit) {
-  std::string hex = "0x0";
-  if (bitsPerDigit == 4) {
-    hex.append(digits);
-  } else {
-    std::string bits;
-    for (char c : digits) {
-      int v = c - '0';
-      bits += (v & 4) ? '1' : '0';
-      bits += (v & 2) ? '1' : '0';
-      bits += (v & 1) ? '1' : '0';
-    }
-    bits.insert(0, (4 - bits.size() % 4) % 4, '0');
-    for (std::size_t i = 0; i < bits.size(); i += 4) {
-      int v = (bits[i] - '0') * 8 + (bits[i + 1] - '0') * 4 + (bits[i + 2] - '0') * 2 + (bits[i + 3] - '0');
-      hex += "0123456789ABCDEF"[v];
-    }
-  }
-  return std::strtod(hex.c_str(), nullptr);
-}
-
 // "&H" hexadecimal, "&O" or a bare "&" octal; no blanks inside. `p` stands
 // on the "&".
 ParsedNumber parsePrefixed(std::string_view text, std::size_t p) {
@@ -112,7 +89,7 @@ ParsedNumber parsePrefixed(std::string_view text, std::size_t p) {
     value = static_cast<double>(signedWhole);
   } else {
     signedWhole = wholeKnown ? static_cast<std::int64_t>(whole) : 0;
-    value = wholeNumberValue(digits, bitsPerDigit);
+    value = binaryDigitsToDouble(digits, bitsPerDigit);
   }
 
   if (p < text.size() && isSuffix(text[p])) {
@@ -210,8 +187,9 @@ ParsedNumber parseDecimal(std::string_view text, std::size_t p) {
   // A mantissa without digits is 0 whatever the sign or exponent.
   if (digits.empty()) return result;
   std::int64_t power = std::clamp(shift + exponent, -decimalExponentLimit, decimalExponentLimit);
-  std::string decimal = digits + "e" + std::to_string(power);
-  double value = std::strtod(decimal.c_str(), nullptr);  // correctly rounded
+  std::uint64_t mantissa = 0;
+  for (char c : digits) mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+  double value = decimalToDouble(mantissa, power);
   storeValue(result, negative ? -value : value);
   return result;
 }
