@@ -10,12 +10,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
 #include "platform/emergency_steps.h"
+#include "platform/hex_digits.h"
 #include "posix/system_errors.h"
 
 namespace {
@@ -75,9 +77,8 @@ std::string temporaryName(const std::string& directory, unsigned attempt) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^ (static_cast<unsigned long>(counter++) << 20) ^ attempt;
-  char name[64];
-  std::snprintf(name, sizeof name, ".QUARTOK-%ld-%08lX.TMP", static_cast<long>(getpid()), mix & 0xFFFFFFFFUL);
-  return directory == "/" ? "/" + std::string(name) : directory + "/" + name;
+  std::string name = ".QUARTOK-" + std::to_string(getpid()) + "-" + hexDigits(static_cast<std::uint32_t>(mix), 8) + ".TMP";
+  return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
 // Flushes a directory so that a rename in it reaches the disk. File

@@ -1,12 +1,12 @@
 #include "shell/fatal_error.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
 
+#include "platform/hex_digits.h"
 #include "platform/platform.h"
 #include "shell/call_sites.h"
 #include "shell/console.h"
@@ -61,14 +61,12 @@ void waitToReturnToSystem() {
 std::string_view fatalErrorMessage(FatalError error) { return messages[static_cast<std::size_t>(error)]; }
 
 std::string reportLine(FatalError error, CallSite site) {
-  char address[10];
-  std::snprintf(address, sizeof address, "%04X:%04X", site.segment, site.offset);
   std::string line(fatalErrorMessage(error));
   line += " in ";
   line += "module ";
   line += "QUARTOK ";  // the module name padded to eight characters
   line += " at address ";
-  line += address;
+  line += hexDigits(site.segment, 4) + ":" + hexDigits(site.offset, 4);
   return line;
 }
 
