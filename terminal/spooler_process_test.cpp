@@ -79,25 +79,28 @@ TEST(SpoolerProcess, OperationsReachTheClientAndItsFailuresComeBack) {
 // Whatever holds the client, the operation ends by its deadline with a
 // report, and the next operations fail at once instead of waiting again.
 TEST(SpoolerProcess, AClientThatHangsCrashesOrOverflowsEndsTheOperationWithAReport) {
+  // A client that ends by itself gets a long deadline, so that filling its
+  // memory on a busy machine is not taken for a hang.
   struct Case {
     const char* what;
     Behaviour onOpen;
     FatalError failure;
+    std::chrono::milliseconds deadline;
   } cases[] = {
-      {"hangs", Behaviour::hangs, FatalError::deviceTimeout},
-      {"crashes", Behaviour::crashes, FatalError::deviceIoError},
+      {"hangs", Behaviour::hangs, FatalError::deviceTimeout, deadline},
+      {"crashes", Behaviour::crashes, FatalError::deviceIoError, 20s},
 #if !defined(__SANITIZE_ADDRESS__)  // no memory limit for the process there
-      {"runs out of its memory", Behaviour::eatsMemory, FatalError::deviceIoError},
+      {"runs out of its memory", Behaviour::eatsMemory, FatalError::deviceIoError, 20s},
 #endif
   };
   for (const Case& c : cases) {
     ScriptedClient client;
     client.onOpen = c.onOpen;
-    SpoolerProcess spooler(client, deadline);
+    SpoolerProcess spooler(client, c.deadline);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(spooler.open(), c.failure) << c.what;
     // Generous: this is a deadline, not a speed.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, deadline + 5s) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, c.deadline + 5s) << c.what;
     EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable) << c.what;
     spooler.cancelJob();
     spooler.close();
