@@ -12,7 +12,7 @@ if [[ "${1:-}" == test ]]; then
 fi
 # "web" builds the web page; "web-test" also runs its tests in Chromium.
 if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
-  packages=(cmake make emscripten binaryen esbuild brotli console-setup-linux)
+  packages=(cmake make emscripten binaryen esbuild brotli zopfli console-setup-linux)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
   if [[ "${1:-}" == web-test ]]; then

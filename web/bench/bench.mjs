@@ -4,10 +4,9 @@
 // time while idle at the menu against about:blank, and the time from a key
 // to its frame. Each figure and its reference come from the same run.
 // Usage (after scripts/build-web.sh and npm ci in web/): node web/bench/bench.mjs
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launchBrowser, siteDir, startSite, waitForText } from '../tests/harness.mjs';
 
 const median = (values) => {
@@ -16,12 +15,8 @@ const median = (values) => {
 };
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 
-const brotliSize = (bytes) => brotliCompressSync(bytes, {
-  params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-}).length;
-
-// The site's files (not their precompressed copies) in groups: raw, gzip
-// and brotli sizes.
+// The site's files in groups: raw, and the precompressed gzip and brotli
+// copies the server sends in their place.
 function pageSize() {
   const groups = {
     'program (wasm)': /\.wasm$/, font: /^font\.bin$/, 'page (HTML with emscripten\'s script and the page\'s inside)': /^index\.html$/,
@@ -30,8 +25,7 @@ function pageSize() {
   const all = [0, 0, 0];
   const rest = [0, 0, 0];
   for (const name of readdirSync(siteDir).filter((file) => !/\.(gz|br)$/.test(file)).sort()) {
-    const bytes = readFileSync(join(siteDir, name));
-    const sizes = [bytes.length, gzipSync(bytes, { level: 9 }).length, brotliSize(bytes)];
+    const sizes = ['', '.gz', '.br'].map((ending) => statSync(join(siteDir, name + ending)).size);
     const group = Object.keys(groups).find((key) => groups[key].test(name));
     if (group) rows.push([group, ...sizes]);
     else sizes.forEach((size, i) => { rest[i] += size; });
