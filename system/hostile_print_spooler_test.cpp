@@ -288,53 +288,45 @@ TEST(UnreadablePrintSpoolerBetweenJobs, TheNextJobFailsAtOnceAfterAFewTries) {
   expectNoConnectionLeftOpen(hostile);
 }
 
-// The same in the real program: 6) PRINT CHARACTER against an answer that
-// never ends shows the report in time, and a key ends the run.
+// The same in the real program: 6) PRINT CHARACTER shows the report in
+// time (an answer that never ends) or at once (header lines too long to
+// read), and a key ends the run.
 TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
-  TemporaryDirectory home;
-  HostileSpooler hostile(home / "cups.sock", Answer::endlessChunks);
-  ASSERT_TRUE(hostile.listening());
-  TmuxOptions options;
-  options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
-  TmuxTerminal program(options);
-  ASSERT_TRUE(program.waitForText("WHICH:"));
-  const auto start = std::chrono::steady_clock::now();
-  program.sendText("6");
-  // The screen is looked at every few milliseconds: a little room.
-  const std::string report = reportLine(FatalError::deviceTimeout, callSites::printerOpen);
-  ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, readmeTimeLimit + 500ms) << milliseconds(took) << " ms";
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
-    program.sendText("x");
-    status = program.waitForExit(500ms);
+  struct Case {
+    const char* what;
+    Answer answer;
+    FatalError failure;
+    std::chrono::milliseconds within;
+    bool fewTries;  // whether the connections are counted
+  } cases[] = {
+      // The screen is looked at every few milliseconds: a little room.
+      {"an answer that never ends", Answer::endlessChunks, FatalError::deviceTimeout, readmeTimeLimit + 500ms, false},
+      {"header lines too long to read", Answer::longHeaderLine, FatalError::deviceUnavailable, atOnce, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryDirectory home;
+    HostileSpooler hostile(home / "cups.sock", c.answer);
+    ASSERT_TRUE(hostile.listening());
+    TmuxOptions options;
+    options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
+    TmuxTerminal program(options);
+    ASSERT_TRUE(program.waitForText("WHICH:"));
+    const auto start = std::chrono::steady_clock::now();
+    program.sendText("6");
+    ASSERT_TRUE(program.waitForText(reportLine(c.failure, callSites::printerOpen), 10s)) << program.screen().text();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, c.within) << milliseconds(took) << " ms";
+    if (c.fewTries) {
+      EXPECT_LE(hostile.connections(), mostConnections);
+    }
+    std::optional<int> status;
+    for (int attempt = 0; attempt < 20 && !status; ++attempt) {
+      program.sendText("x");
+      status = program.waitForExit(500ms);
+    }
+    EXPECT_EQ(status, fatalExitStatus);
   }
-  EXPECT_EQ(status, fatalExitStatus);
-}
-
-// And against header lines too long to read: the report comes at once.
-TEST(HostilePrintSpoolerInTerminal, AnUnreadableAnswerEndsThePrintAtOnceWithTheReport) {
-  TemporaryDirectory home;
-  HostileSpooler hostile(home / "cups.sock", Answer::longHeaderLine);
-  ASSERT_TRUE(hostile.listening());
-  TmuxOptions options;
-  options.environment = {"CUPS_SERVER=" + (home / "cups.sock"), "HOME=" + home.path()};
-  TmuxTerminal program(options);
-  ASSERT_TRUE(program.waitForText("WHICH:"));
-  const auto start = std::chrono::steady_clock::now();
-  program.sendText("6");
-  const std::string report = reportLine(FatalError::deviceUnavailable, callSites::printerOpen);
-  ASSERT_TRUE(program.waitForText(report, 10s)) << program.screen().text();
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
-  EXPECT_LE(hostile.connections(), mostConnections);
-  std::optional<int> status;
-  for (int attempt = 0; attempt < 20 && !status; ++attempt) {
-    program.sendText("x");
-    status = program.waitForExit(500ms);
-  }
-  EXPECT_EQ(status, fatalExitStatus);
 }
 
 }  // namespace
