@@ -37,6 +37,19 @@ TmuxOptions windowsEdition(const std::string& directory = {}) {
   return options;
 }
 
+// quartok.exe in a pane far wider than its 80 columns. Wine 8's console
+// counts the bytes of escape sequences as columns of its current line and,
+// at the console's width, starts a new line of its own on the terminal; a
+// screen redrawn by cursor moves alone (no line feed between them) then
+// shows a row broken in two. A wide console puts that break far past any
+// run of moves the program writes; the program still draws its 80 x 25 in
+// the top left corner.
+TmuxOptions wideWindowsEdition() {
+  TmuxOptions options = windowsEdition();
+  options.columns = 1000;
+  return options;
+}
+
 TmuxOptions terminalEdition(const std::string& directory = {}) {
   TmuxOptions options;
   options.directory = directory;
@@ -45,9 +58,17 @@ TmuxOptions terminalEdition(const std::string& directory = {}) {
 }
 
 // The first difference between two screens as the player sees them,
-// empty when there is none.
+// empty when there is none. `b` may be larger: past `a`'s rows and
+// columns it must be blank.
 std::string screenDifference(const TerminalScreen& a, const TerminalScreen& b) {
-  if (a.rows != b.rows || a.columns != b.columns) return "sizes differ";
+  if (b.rows < a.rows || b.columns < a.columns) return "sizes differ";
+  for (int row = 1; row <= b.rows; ++row) {
+    for (int column = row <= a.rows ? a.columns + 1 : 1; column <= b.columns; ++column) {
+      if (b.at(row, column).character != U' ') {
+        return "cell " + std::to_string(row) + "," + std::to_string(column) + " past the screen is not blank";
+      }
+    }
+  }
   if (a.cursorVisible != b.cursorVisible) return "cursor shown in one only";
   if (a.cursorVisible && (a.cursorRow != b.cursorRow || a.cursorColumn != b.cursorColumn)) {
     return "cursor at " + std::to_string(a.cursorRow) + "," + std::to_string(a.cursorColumn) + " and " +
@@ -141,7 +162,7 @@ const std::vector<RunStep>& typicalRun() {
 class BothEditions : public testing::Test {
  protected:
   TmuxTerminal terminal{terminalEdition()};
-  TmuxTerminal windows{windowsEdition()};
+  TmuxTerminal windows{wideWindowsEdition()};
 
   // Sends a step's keys to both and waits until the terminal edition shows
   // its screen and quartok.exe shows the step's text (or, `sameScreens`,
@@ -155,7 +176,7 @@ class BothEditions : public testing::Test {
     ASSERT_TRUE(terminal.waitUntil(step.screen, timeout)) << "after \"" << step.keys << "\"\n" << terminal.screen().text();
     const TerminalScreen expected = terminal.screen();
     const ScreenCondition reached = [&](const TerminalScreen& screen) {
-      return sameScreens ? sameScreen(screen, expected) : screen.text().find(step.marker) != std::string::npos;
+      return sameScreens ? sameScreen(expected, screen) : screen.text().find(step.marker) != std::string::npos;
     };
     ASSERT_TRUE(windows.waitUntil(reached, timeout))
         << "after \"" << step.keys << "\": the terminal edition shows\n"
@@ -179,12 +200,10 @@ class BothEditions : public testing::Test {
 
 TEST_F(BothEditions, TheTypicalRunReachesTheSameScreensAndSavesTheSameFile) { playTheTypicalRun(false); }
 
-// Cell for cell. Wine 8's console loses track of its own screen after some
-// cursor placements and shows a line broken in two where the program wrote
-// it whole (the terminal edition's bytes of the same run, replayed by a
-// 30-line Windows program, show the same fault), so this runs only when
-// asked for (--gtest_also_run_disabled_tests), e.g. on a later wine.
-TEST_F(BothEditions, DISABLED_TheTypicalRunShowsTheSameScreensCellForCell) { playTheTypicalRun(true); }
+// Cell for cell: characters, colours, blinking, the cursor. Where the
+// program clears, wine's console clears in the terminal's default colours
+// and the terminal in black; a blank cell's foreground does not show.
+TEST_F(BothEditions, TheTypicalRunShowsTheSameScreensCellForCell) { playTheTypicalRun(true); }
 
 TEST(WindowsEdition, LoadsAFileTheTerminalEditionSavedAndSavesItOverTheOldOne) {
   TemporaryDirectory directory;
