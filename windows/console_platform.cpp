@@ -18,8 +18,7 @@
 #include "platform/local_clock.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_charset.h"
-#include "terminal/terminal_renderer.h"
-#include "terminal/too_small_notice.h"
+#include "windows/console_drawing.h"
 #include "windows/console_keys.h"
 
 namespace {
@@ -125,15 +124,11 @@ class ConsolePlatform final : public Platform {
       : keysFromConsole_(keysFromConsole),
         ownConsole_(ownConsole),
         charset_(consoleCharset()),
-        renderer_(charset_, EraseColor::currentBackground) {
-    renderer_.redrawAll(size_);
-  }
+        drawing_(charset_, consoleSize(saved.screen)) {}
 
   void present(const Screen& screen) override {
-    lastScreen_ = screen;
-    presented_ = true;
     if (keysFromConsole_) takeConsoleInput();  // a resize meanwhile redraws
-    draw();
+    write(drawing_.present(screen));
   }
 
   void bell() override {
@@ -205,11 +200,7 @@ class ConsolePlatform final : public Platform {
   std::string redirectedBytes_;  // a 0 byte waiting for its partner
 
   const TerminalCharset charset_;
-  TerminalRenderer renderer_;
-  TerminalSize size_ = consoleSize(saved.screen);
-  bool noticeShown_ = false;
-  Screen lastScreen_;
-  bool presented_ = false;
+  ConsoleDrawing drawing_;
   std::optional<CursorShape> shownCursor_;  // what the console was last told
 
   KeyText takeKey() {
@@ -220,16 +211,10 @@ class ConsolePlatform final : public Platform {
     return key;
   }
 
-  void draw() {
-    if (saved.screen == INVALID_HANDLE_VALUE || !presented_) return;
-    if (tooSmallForScreen(size_)) {
-      if (!noticeShown_) writeAll(saved.screen, tooSmallNotice(size_));
-      noticeShown_ = true;
-      showCursor(CursorShape::hidden);
-      return;
-    }
-    const std::string bytes = renderer_.frame(lastScreen_);
-    showCursor(lastScreen_.cursorShape);
+  // The drawing's bytes, after the console's own cursor is set to match.
+  void write(const std::string& bytes) {
+    if (saved.screen == INVALID_HANDLE_VALUE) return;
+    if (std::optional<CursorShape> shape = drawing_.cursor()) showCursor(*shape);
     if (!bytes.empty()) writeAll(saved.screen, bytes);
   }
 
@@ -245,15 +230,11 @@ class ConsolePlatform final : public Platform {
     SetConsoleCursorInfo(saved.screen, &cursor);
   }
 
-  void repaintAll() {
-    size_ = consoleSize(saved.screen);
-    renderer_.redrawAll(size_);
-    noticeShown_ = false;
-    draw();
-  }
+  void repaintAll() { write(drawing_.repaint(consoleSize(saved.screen))); }
 
   // Takes every waiting input record: keys to the queue, a new buffer size
-  // redraws; mouse, menu and focus records are dropped.
+  // redraws (the same size changes nothing); mouse, menu and focus records
+  // are dropped.
   void takeConsoleInput() {
     bool resized = false;
     for (;;) {
@@ -274,7 +255,7 @@ class ConsolePlatform final : public Platform {
         for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) keys_.push_back(text);
       }
     }
-    if (resized) repaintAll();
+    if (resized) write(drawing_.resize(consoleSize(saved.screen)));
   }
 
   // A Ctrl+C event since the last look, as the key it is.
