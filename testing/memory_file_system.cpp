@@ -17,7 +17,11 @@ std::string directoryOf(const std::string& path) {
 Failure MemoryFileSystem::faultAt(FileStep step) const {
   if (!fault || fault->step != step) return {};
   if (step == FileStep::write && writes != fault->nthWrite) return {};
-  return fatalErrorOfSystemError(fault->errorNumber);
+  return errorTable ? errorTable(fault->errorNumber) : fatalErrorOfSystemError(fault->errorNumber);
+}
+
+FatalError MemoryFileSystem::createFailure() const {
+  return createErrorTable ? createErrorTable(fault->errorNumber) : fatalErrorOfCreateError(fault->errorNumber);
 }
 
 std::optional<std::string> MemoryFileSystem::currentDirectoryOfDrive(char drive) {
@@ -57,7 +61,7 @@ Failure MemoryFileSystem::beginReplacement(const std::string& path, FileReplacem
   replacement.handle = -1;
   if (directories.count(path) != 0 || readOnlyFiles.count(path) != 0) return FatalError::pathFileAccessError;
   if (directories.count(directoryOf(path)) == 0) return FatalError::pathNotFound;
-  if (fault && fault->step == FileStep::open) return fatalErrorOfCreateError(fault->errorNumber);
+  if (fault && fault->step == FileStep::open) return createFailure();
   std::string temporaryPath = directoryOf(path) + "/.QUARTOK-" + std::to_string(nextHandle_) + ".TMP";
   replacement.handle = nextHandle_++;
   writers_[replacement.handle] = {path, temporaryPath};
@@ -70,7 +74,7 @@ Failure MemoryFileSystem::beginNewFile(const std::string& path, FileReplacement&
   replacement.handle = -1;
   if (directories.count(directoryOf(path)) == 0) return FatalError::pathNotFound;
   if (files.count(path) != 0 || directories.count(path) != 0) return FatalError::pathFileAccessError;
-  if (fault && fault->step == FileStep::open) return fatalErrorOfCreateError(fault->errorNumber);
+  if (fault && fault->step == FileStep::open) return createFailure();
   replacement.handle = nextHandle_++;
   writers_[replacement.handle] = {path, ""};
   files[path] = "";

@@ -1,7 +1,8 @@
 // A file system in memory for tests, the double of the POSIX one: one drive
 // C with a current directory, files as byte strings, and faults injected
 // at a chosen step of a load or a save with a chosen system error number,
-// which becomes its message through the POSIX file system's own table.
+// which becomes its message through the POSIX file system's own table (or
+// through another platform's, see errorTable).
 #pragma once
 
 #include <map>
@@ -35,6 +36,11 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, std::string> files;  // path -> bytes
   std::set<std::string> readOnlyFiles;       // paths that may be read but not written
   std::optional<FileFault> fault;
+  // The tables that turn the fault's error number into its failure (the
+  // second when a file is being created): the POSIX file system's unless
+  // a test of another platform's table sets its own.
+  FatalError (*errorTable)(int errorNumber) = nullptr;
+  FatalError (*createErrorTable)(int errorNumber) = nullptr;
 
   // Temporary files of saves still in progress, by path.
   std::map<std::string, std::string> temporaryFiles;
@@ -60,6 +66,8 @@ class MemoryFileSystem final : public FileSystem {
  private:
   // The injected fault's failure when `step` is the faulty one.
   Failure faultAt(FileStep step) const;
+  // The fault's failure when it strikes the creation of a file.
+  FatalError createFailure() const;
 
   struct Writer {
     std::string targetPath;
