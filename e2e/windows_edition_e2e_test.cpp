@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The console's size is read at the start (and again at Ctrl+L): too small
 // a console shows the notice and not the game. (wine reports no resize to
-// the program, so the resize itself is tested on the table's logic.)
+// the program, so what a resize shows is tested on the console's drawing.)
 TEST(WindowsEdition, ASmallConsoleShowsTheNotice) {
   TmuxOptions options = windowsEdition();
   options.columns = 60;
