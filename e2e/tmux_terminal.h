@@ -84,7 +84,9 @@ struct TmuxOptions {
 
 class TmuxTerminal {
  public:
-  static constexpr std::chrono::milliseconds defaultTimeout{10000};
+  // Long enough for a machine busy with a parallel test run (wine above
+  // all); a wait returns as soon as what it waits for is there.
+  static constexpr std::chrono::milliseconds defaultTimeout{30000};
 
   explicit TmuxTerminal(const TmuxOptions& options = {});
   ~TmuxTerminal();
