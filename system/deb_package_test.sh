@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # cpack -G DEB gives a Debian package that holds the program in /usr/games
 # and its compressed manual page, says what it needs and recommends, and,
-# unpacked into a private directory (nothing is installed on the machine),
-# runs in a terminal.
+# installed by dpkg into a private root with a database of its own (nothing
+# is installed on the machine), runs in a terminal and is removed again.
 # usage: deb_package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -17,7 +17,7 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in dpkg-deb dpkg-shlibdeps file tmux; do
+for tool in dpkg dpkg-deb dpkg-shlibdeps file tmux; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed (scripts/install-deps.sh test installs it)"; exit 1; }
 done
 
@@ -61,8 +61,15 @@ diff -u "$work/expected-files" "$work/files" || fail "the package holds other fi
 awk '$1 ~ /^d/ && $2 != "root/root"' "$work/contents" | grep . && fail "directories not owned by root"
 grep '\./usr/bin/' "$work/contents" && fail "a /usr/bin in the package (games go to /usr/games)"
 
+# dpkg's own install into the private root. Its database knows no other
+# package, so the C library the package depends on is taken as there.
 root="$work/root"
-dpkg-deb -x "$deb" "$root"
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+touch "$root/var/lib/dpkg/status"
+private_dpkg() { dpkg --root="$root" --force-not-root --log=/dev/null "$@"; }
+private_dpkg --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not install the package"; }
+dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}' quartok 2>/dev/null | grep -q 'install ok installed' ||
+  fail "dpkg does not list the package as installed"
 program="$root/usr/games/quartok"
 page="$root/usr/share/man/man6/quartok.6.gz"
 
@@ -80,7 +87,7 @@ if command -v readelf >/dev/null; then
   readelf -S "$program" | grep -E '\.symtab|\.debug_' >/dev/null && fail "the program is not stripped"
 fi
 
-# The unpacked program in a terminal: the main menu, 8 for the quit
+# The installed program in a terminal: the main menu, 8 for the quit
 # screen, a key to end with status 0.
 cat >"$work/run.sh" <<EOF
 cd '$work' || exit 99
@@ -100,7 +107,7 @@ within5s() {
   return 1
 }
 if ! within5s shows "8) QUIT"; then
-  fail "the unpacked program shows no main menu:"$'\n'"$(terminal capture-pane -p -t quartok)"
+  fail "the installed program shows no main menu:"$'\n'"$(terminal capture-pane -p -t quartok)"
 else
   terminal send-keys -t quartok 8
   within5s shows "PRESS ANY KEY" || fail "no quit screen after 8"
@@ -108,6 +115,10 @@ else
   within5s test -f "$work/status" || fail "the program did not end after the quit screen"
   [[ $(cat "$work/status" 2>/dev/null) == 0 ]] || fail "the program ended with status $(cat "$work/status" 2>/dev/null)"
 fi
+
+# Removed by dpkg, it leaves none of its files behind.
+private_dpkg -r quartok >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not remove the package"; }
+[[ -e $program || -e $page ]] && fail "removing the package left its files"
 
 # Debian's own checks where lintian is installed. A copyright file and a
 # Debian changelog are not shipped yet (the project states no licence).
