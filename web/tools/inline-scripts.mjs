@@ -1,13 +1,14 @@
 // Writes the site's page with its two scripts, emscripten's and the page's
 // bundle, inside it instead of linked, so that they arrive with the page
-// rather than a round trip after it.
+// rather than a round trip after it. The page's bundle (a strict-mode
+// function that runs at once) replaces a module and so is a plain script.
 // Usage: node inline-scripts.mjs PAGE PROGRAM_SCRIPT PAGE_SCRIPT OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [pagePath, programScript, pageScript, output] = process.argv.slice(2);
 const links = [
   ['<script src="quartok.js" defer></script>', '<script>', programScript],
-  ['<script src="page.js" type="module"></script>', '<script type="module">', pageScript],
+  ['<script src="page.js" type="module"></script>', '<script>', pageScript],
 ];
 let page = readFileSync(pagePath, 'utf8');
 for (const [link, opening, file] of links) {
