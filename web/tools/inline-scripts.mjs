@@ -1,7 +1,10 @@
 // Writes the site's page with its two scripts, emscripten's and the page's
 // bundle, inside it instead of linked, so that they arrive with the page
 // rather than a round trip after it. The page's bundle (a strict-mode
-// function that runs at once) replaces a module and so is a plain script.
+// function that runs at once) is a plain script, which runs as soon as the
+// parser reaches it at the end of the body: a module would run only after
+// the page is parsed, and the browser would lay the page out once before
+// it and again after it fits the screen.
 // Usage: node inline-scripts.mjs PAGE PROGRAM_SCRIPT PAGE_SCRIPT OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 
