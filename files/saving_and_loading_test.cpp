@@ -9,6 +9,7 @@
 #include "files/load_save_menu.h"
 #include "files/open_character_file.h"
 #include "shell/character_record.h"
+#include "testing/expected_screens.h"
 #include "testing/memory_file_system.h"
 #include "testing/screen_testing.h"
 #include "testing/tavin_character.h"
@@ -26,25 +27,10 @@ class SavingAndLoadingTest : public ScreenTest {
     headless.outputConsole = false;  // the report goes to standard output as bytes
   }
 
-  // Runs a command and gives the report line it ended with ("" when the
-  // command came back).
-  std::string reportOf(void (*command)()) {
-    RunResult result = run(command);
-    if (result.returned) return "";
-    EXPECT_EQ(result.exitStatus, 1);
-    std::string line = headless.standardOutput;
-    if (line.size() >= 4) line = line.substr(2, line.size() - 4);  // without CR LF around it
-    return line;
-  }
-
   std::string tavinPath() const { return files.pathOf("TAVIN.PLR"); }
 
   MemoryFileSystem files;
 };
-
-std::string report(const char* message, const char* address) {
-  return std::string(message) + " in module QUARTOK  at address " + address;
-}
 
 TEST_F(SavingAndLoadingTest, ASaveWritesTheFileAndALoadReadsItBack) {
   record = tavinCharacter();
@@ -96,7 +82,7 @@ TEST_F(SavingAndLoadingTest, AFailedSaveLeavesTheOldFileIntact) {
     // Long enough for two writes of 512 bytes.
     record.weaponName = std::string(600, 'X');
     record.name = "TAVIN";
-    EXPECT_EQ(reportOf(saveCharacter), report(c.message, c.address));
+    EXPECT_EQ(reportOf(saveCharacter), reportText(c.message, c.address));
     EXPECT_EQ(files.files.at(tavinPath()), oldBytes);
     EXPECT_TRUE(files.temporaryFiles.empty());
     EXPECT_EQ(files.openFiles, 0);
@@ -110,7 +96,7 @@ TEST_F(SavingAndLoadingTest, AFailedDirectoryFlushReportsWithTheNewFileInPlace) 
   files.files[tavinPath()] = oldBytes;
   files.fault = FileFault{FileStep::directoryFlush, EIO};
   record = tavinCharacter();
-  EXPECT_EQ(reportOf(saveCharacter), report("Device I/O error", "7000:0060"));
+  EXPECT_EQ(reportOf(saveCharacter), reportText("Device I/O error", "7000:0060"));
   EXPECT_EQ(files.files.at(tavinPath()), tavinFileBytes);
   EXPECT_TRUE(files.temporaryFiles.empty());
 }
@@ -141,7 +127,7 @@ TEST_F(SavingAndLoadingTest, ASaveThatCannotStartTouchesNothing) {
     headless.standardOutput.clear();
     record = tavinCharacter();
     record.name = c.name;
-    EXPECT_EQ(reportOf(saveCharacter), report(c.message, c.address));
+    EXPECT_EQ(reportOf(saveCharacter), reportText(c.message, c.address));
     EXPECT_EQ(files.files.at(tavinPath()), oldBytes);
     EXPECT_TRUE(files.temporaryFiles.empty());
     EXPECT_EQ(files.writes, 0);
@@ -176,7 +162,7 @@ TEST_F(SavingAndLoadingTest, AFailedLoadEndsTheRunWithItsMessage) {
     files.fault = c.fault;
     headless.standardOutput.clear();
     headless.type(c.typed);
-    EXPECT_EQ(reportOf(loadCharacter), report(c.message, c.address));
+    EXPECT_EQ(reportOf(loadCharacter), reportText(c.message, c.address));
     EXPECT_EQ(files.files.at(tavinPath()), c.bytes);
     EXPECT_EQ(files.openFiles, 0);
   }
@@ -187,7 +173,7 @@ TEST_F(SavingAndLoadingTest, AFailedLoadEndsTheRunWithItsMessage) {
 TEST_F(SavingAndLoadingTest, ADirectoryOfTheNameIsNoCharacterFile) {
   files.directories.insert(tavinPath());
   headless.type("TAVIN\r");
-  EXPECT_EQ(reportOf(loadCharacter), report("Path/File access error", "7000:0040"));
+  EXPECT_EQ(reportOf(loadCharacter), reportText("Path/File access error", "7000:0040"));
 }
 
 }  // namespace

@@ -47,3 +47,12 @@ RunResult ScreenTest::run(const std::function<void()>& screen) {
   }
   return result;
 }
+
+std::string ScreenTest::reportOf(const std::function<void()>& command) {
+  RunResult result = run(command);
+  if (result.returned) return "";
+  EXPECT_EQ(result.exitStatus, 1);
+  std::string line = headless.standardOutput;
+  if (line.size() >= 4) line = line.substr(2, line.size() - 4);
+  return line;
+}

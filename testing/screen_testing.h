@@ -37,5 +37,11 @@ class ScreenTest : public testing::Test {
   // Runs a screen procedure with the keys typed so far.
   RunResult run(const std::function<void()>& screen);
 
+  // Runs a command and gives the report line it ended with, without the
+  // CR LF around it ("" when the command came back). Wants the console's
+  // output off (headless.outputConsole = false), so that the report goes
+  // to standard output as bytes.
+  std::string reportOf(const std::function<void()>& command);
+
   HeadlessPlatform headless;
 };

@@ -11,6 +11,7 @@
 
 #include "files/load_save_menu.h"
 #include "shell/character_record.h"
+#include "testing/expected_screens.h"
 #include "testing/memory_file_system.h"
 #include "testing/screen_testing.h"
 #include "testing/tavin_character.h"
@@ -32,17 +33,6 @@ class WindowsFileFailures : public ScreenTest {
     headless.outputConsole = false;  // the report goes to standard output as bytes
   }
 
-  // Runs a command and gives the report line it ended with ("" when the
-  // command came back).
-  std::string reportOf(void (*command)()) {
-    RunResult result = run(command);
-    if (result.returned) return "";
-    EXPECT_EQ(result.exitStatus, 1);
-    std::string line = headless.standardOutput;
-    if (line.size() >= 4) line = line.substr(2, line.size() - 4);  // without CR LF around it
-    return line;
-  }
-
   // An empty file system whose faults are Windows error codes.
   void freshFiles() {
     files = {};
@@ -56,10 +46,6 @@ class WindowsFileFailures : public ScreenTest {
 
   MemoryFileSystem files;
 };
-
-std::string report(const char* message, const char* address) {
-  return std::string(message) + " in module QUARTOK  at address " + address;
-}
 
 struct FailureRow {
   const char* what;
@@ -105,7 +91,7 @@ TEST_F(WindowsFileFailures, AFailedSaveLeavesTheOldFileIntact) {
     // Long enough for two writes of 512 bytes.
     record.weaponName = std::string(600, 'X');
     record.name = "TAVIN";
-    EXPECT_EQ(reportOf(saveCharacter), report(row.message, row.address));
+    EXPECT_EQ(reportOf(saveCharacter), reportText(row.message, row.address));
     EXPECT_EQ(files.files.at(tavinPath()), oldBytes);
     EXPECT_TRUE(files.temporaryFiles.empty());
     EXPECT_EQ(files.openFiles, 0);
@@ -130,7 +116,7 @@ TEST_F(WindowsFileFailures, AFailedLoadEndsTheRunWithItsMessage) {
     files.fault = faultOf(row);
     headless.standardOutput.clear();
     headless.type("TAVIN\r");
-    EXPECT_EQ(reportOf(loadCharacter), report(row.message, row.address));
+    EXPECT_EQ(reportOf(loadCharacter), reportText(row.message, row.address));
     EXPECT_EQ(files.files.at(tavinPath()), tavinFile());
     EXPECT_EQ(files.openFiles, 0);
   }
