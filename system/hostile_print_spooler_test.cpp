@@ -156,15 +156,25 @@ class HostileSpooler {
   std::vector<std::thread> answering_;
 };
 
+// The README's "about 5 seconds", with room for a loaded machine.
+constexpr auto readmeTimeLimit = 5500ms;
+// The client library alone tries again without end (about 100,000
+// connections within the deadline); a few tries are the program's own.
+constexpr int mostConnections = 3;
+// Far below the deadline: no waiting at all, with room for a loaded machine.
+constexpr auto atOnce = 2000ms;
+
+// An answer that keeps the client waiting ends the print by the deadline;
+// one that cannot be read ends it at once, after a few connections.
 struct HostileCase {
   const char* name;
   Answer answer;
+  FatalError failure;
+  std::chrono::milliseconds within;
+  bool fewTries;  // whether the connections are counted
 };
 
 class HostilePrintSpooler : public testing::TestWithParam<HostileCase> {};
-
-// The README's "about 5 seconds", with room for a loaded machine.
-constexpr auto readmeTimeLimit = 5500ms;
 
 // Points the client at the hostile spooler for the time of a test.
 class HostileSpoolerChosen {
@@ -200,9 +210,10 @@ void expectNoConnectionLeftOpen(const HostileSpooler& hostile) {
   EXPECT_EQ(hostile.open(), 0) << "connections still open after the print ended";
 }
 
-TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithDeviceTimeout) {
+TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithItsReport) {
+  const HostileCase& c = GetParam();
   TemporaryDirectory directory;
-  HostileSpooler hostile(directory / "cups.sock", GetParam().answer);
+  HostileSpooler hostile(directory / "cups.sock", c.answer);
   ASSERT_TRUE(hostile.listening());
   HostileSpoolerChosen chosen(directory);
 
@@ -210,49 +221,27 @@ TEST_P(HostilePrintSpooler, ThePrintEndsInTimeWithDeviceTimeout) {
   const Failure failure = printASheet(cupsPrintSpooler());
   const auto took = std::chrono::steady_clock::now() - start;
 
-  EXPECT_EQ(failure, FatalError::deviceTimeout);
-  EXPECT_LT(took, readmeTimeLimit) << milliseconds(took) << " ms";
+  EXPECT_EQ(failure, c.failure);
+  EXPECT_LT(took, c.within) << milliseconds(took) << " ms";
   EXPECT_GE(hostile.connections(), 1);
+  if (c.fewTries) {
+    EXPECT_LE(hostile.connections(), mostConnections);
+  }
   expectNoConnectionLeftOpen(hostile);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, HostilePrintSpooler,
-                         testing::Values(HostileCase{"OneByteEveryHalfSecond", Answer::drip},
-                                         HostileCase{"ChunkedWithoutEnd", Answer::endlessChunks},
-                                         HostileCase{"DeclaredLengthOf100GB", Answer::hugeLength}),
-                         [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
-
-class UnreadablePrintSpooler : public testing::TestWithParam<HostileCase> {};
-
-// The client library alone tries again without end (about 100,000
-// connections within the deadline); a few tries are the program's own.
-constexpr int mostConnections = 3;
-// Far below the deadline: no waiting at all, with room for a loaded machine.
-constexpr auto atOnce = 2000ms;
-
-TEST_P(UnreadablePrintSpooler, ThePrintEndsAtOnceWithDeviceUnavailableAfterAFewTries) {
-  TemporaryDirectory directory;
-  HostileSpooler hostile(directory / "cups.sock", GetParam().answer);
-  ASSERT_TRUE(hostile.listening());
-  HostileSpoolerChosen chosen(directory);
-
-  const auto start = std::chrono::steady_clock::now();
-  const Failure failure = printASheet(cupsPrintSpooler());
-  const auto took = std::chrono::steady_clock::now() - start;
-
-  EXPECT_EQ(failure, FatalError::deviceUnavailable);
-  EXPECT_LT(took, atOnce) << milliseconds(took) << " ms";
-  EXPECT_GE(hostile.connections(), 1);
-  EXPECT_LE(hostile.connections(), mostConnections);
-  expectNoConnectionLeftOpen(hostile);
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, UnreadablePrintSpooler,
-                         testing::Values(HostileCase{"OverLongHeaderLines", Answer::longHeaderLine},
-                                         HostileCase{"ClosedWithoutAnAnswer", Answer::none},
-                                         HostileCase{"NotHttp", Answer::notHttp},
-                                         HostileCase{"HttpOkWithoutIpp", Answer::okWithoutIpp}),
-                         [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+constexpr auto timeout = FatalError::deviceTimeout;
+constexpr auto unavailable = FatalError::deviceUnavailable;
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HostilePrintSpooler,
+    testing::Values(HostileCase{"OneByteEveryHalfSecond", Answer::drip, timeout, readmeTimeLimit, false},
+                    HostileCase{"ChunkedWithoutEnd", Answer::endlessChunks, timeout, readmeTimeLimit, false},
+                    HostileCase{"DeclaredLengthOf100GB", Answer::hugeLength, timeout, readmeTimeLimit, false},
+                    HostileCase{"OverLongHeaderLines", Answer::longHeaderLine, unavailable, atOnce, true},
+                    HostileCase{"ClosedWithoutAnAnswer", Answer::none, unavailable, atOnce, true},
+                    HostileCase{"NotHttp", Answer::notHttp, unavailable, atOnce, true},
+                    HostileCase{"HttpOkWithoutIpp", Answer::okWithoutIpp, unavailable, atOnce, true}),
+    [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
 
 // A spooler that answered the queue's lookup and the first job, replaced
 // before the next job by one whose answers cannot be read: the job's look
@@ -292,19 +281,13 @@ TEST(UnreadablePrintSpoolerBetweenJobs, TheNextJobFailsAtOnceAfterAFewTries) {
 // time (an answer that never ends) or at once (header lines too long to
 // read), and a key ends the run.
 TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
-  struct Case {
-    const char* what;
-    Answer answer;
-    FatalError failure;
-    std::chrono::milliseconds within;
-    bool fewTries;  // whether the connections are counted
-  } cases[] = {
+  const HostileCase cases[] = {
       // The screen is looked at every few milliseconds: a little room.
-      {"an answer that never ends", Answer::endlessChunks, FatalError::deviceTimeout, readmeTimeLimit + 500ms, false},
-      {"header lines too long to read", Answer::longHeaderLine, FatalError::deviceUnavailable, atOnce, true},
+      {"an answer that never ends", Answer::endlessChunks, timeout, readmeTimeLimit + 500ms, false},
+      {"header lines too long to read", Answer::longHeaderLine, unavailable, atOnce, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.name);
     TemporaryDirectory home;
     HostileSpooler hostile(home / "cups.sock", c.answer);
     ASSERT_TRUE(hostile.listening());
