@@ -10,6 +10,7 @@
 #include "files/open_character_file.h"
 #include "shell/character_record.h"
 #include "testing/expected_screens.h"
+#include "testing/file_failure_testing.h"
 #include "testing/memory_file_system.h"
 #include "testing/screen_testing.h"
 #include "testing/tavin_character.h"
@@ -17,20 +18,7 @@
 
 namespace {
 
-const std::string oldBytes = "OLD FILE OF TAVIN, NOT TO BE LOST\r\n";
-
-class SavingAndLoadingTest : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    setFileSystem(&files);
-    headless.outputConsole = false;  // the report goes to standard output as bytes
-  }
-
-  std::string tavinPath() const { return files.pathOf("TAVIN.PLR"); }
-
-  MemoryFileSystem files;
-};
+using SavingAndLoadingTest = FileFailureTest;
 
 TEST_F(SavingAndLoadingTest, ASaveWritesTheFileAndALoadReadsItBack) {
   record = tavinCharacter();
@@ -74,26 +62,14 @@ TEST_F(SavingAndLoadingTest, AFailedSaveLeavesTheOldFileIntact) {
   };
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(c.what);
-    files.files[tavinPath()] = oldBytes;
-    files.fault = c.fault;
-    files.writes = 0;
-    headless.standardOutput.clear();
-    record = tavinCharacter();
-    // Long enough for two writes of 512 bytes.
-    record.weaponName = std::string(600, 'X');
-    record.name = "TAVIN";
-    EXPECT_EQ(reportOf(saveCharacter), reportText(c.message, c.address));
-    EXPECT_EQ(files.files.at(tavinPath()), oldBytes);
-    EXPECT_TRUE(files.temporaryFiles.empty());
-    EXPECT_EQ(files.openFiles, 0);
-    EXPECT_FALSE(openFile.isOpen());
+    expectSaveFailsKeepingTheOldFile(c.fault, c.message, c.address);
   }
 }
 
 // Once the rename is done the new file is in place, even when the
 // directory's flush then fails; the report says the save may not last.
 TEST_F(SavingAndLoadingTest, AFailedDirectoryFlushReportsWithTheNewFileInPlace) {
-  files.files[tavinPath()] = oldBytes;
+  files.files[tavinPath()] = oldTavinBytes;
   files.fault = FileFault{FileStep::directoryFlush, EIO};
   record = tavinCharacter();
   EXPECT_EQ(reportOf(saveCharacter), reportText("Device I/O error", "7000:0060"));
@@ -122,13 +98,13 @@ TEST_F(SavingAndLoadingTest, ASaveThatCannotStartTouchesNothing) {
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
     files = {};
-    files.files[tavinPath()] = oldBytes;
+    files.files[tavinPath()] = oldTavinBytes;
     c.prepare(files);
     headless.standardOutput.clear();
     record = tavinCharacter();
     record.name = c.name;
     EXPECT_EQ(reportOf(saveCharacter), reportText(c.message, c.address));
-    EXPECT_EQ(files.files.at(tavinPath()), oldBytes);
+    EXPECT_EQ(files.files.at(tavinPath()), oldTavinBytes);
     EXPECT_TRUE(files.temporaryFiles.empty());
     EXPECT_EQ(files.writes, 0);
   }
@@ -158,13 +134,7 @@ TEST_F(SavingAndLoadingTest, AFailedLoadEndsTheRunWithItsMessage) {
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     files = {};
-    files.files[tavinPath()] = c.bytes;
-    files.fault = c.fault;
-    headless.standardOutput.clear();
-    headless.type(c.typed);
-    EXPECT_EQ(reportOf(loadCharacter), reportText(c.message, c.address));
-    EXPECT_EQ(files.files.at(tavinPath()), c.bytes);
-    EXPECT_EQ(files.openFiles, 0);
+    expectLoadFails(c.typed, c.bytes, c.fault, c.message, c.address);
   }
 }
 

@@ -9,12 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "files/load_save_menu.h"
-#include "shell/character_record.h"
-#include "testing/expected_screens.h"
+#include "testing/file_failure_testing.h"
 #include "testing/memory_file_system.h"
-#include "testing/screen_testing.h"
-#include "testing/tavin_character.h"
 #include "testing/test_files.h"
 #include "windows/windows_errors.h"
 
@@ -22,15 +18,11 @@ namespace {
 
 namespace we = windowsErrors;
 
-const std::string oldBytes = "OLD FILE OF TAVIN, NOT TO BE LOST\r\n";
-
-class WindowsFileFailures : public ScreenTest {
+class WindowsFileFailures : public FileFailureTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
+    FileFailureTest::SetUp();
     freshFiles();
-    setFileSystem(&files);
-    headless.outputConsole = false;  // the report goes to standard output as bytes
   }
 
   // An empty file system whose faults are Windows error codes.
@@ -41,10 +33,6 @@ class WindowsFileFailures : public ScreenTest {
       return fatalErrorOfWindowsCreateError(static_cast<std::uint32_t>(error));
     };
   }
-
-  std::string tavinPath() const { return files.pathOf("TAVIN.PLR"); }
-
-  MemoryFileSystem files;
 };
 
 struct FailureRow {
@@ -83,18 +71,7 @@ TEST_F(WindowsFileFailures, AFailedSaveLeavesTheOldFileIntact) {
   };
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.what);
-    files.files[tavinPath()] = oldBytes;
-    files.fault = faultOf(row);
-    files.writes = 0;
-    headless.standardOutput.clear();
-    record = tavinCharacter();
-    // Long enough for two writes of 512 bytes.
-    record.weaponName = std::string(600, 'X');
-    record.name = "TAVIN";
-    EXPECT_EQ(reportOf(saveCharacter), reportText(row.message, row.address));
-    EXPECT_EQ(files.files.at(tavinPath()), oldBytes);
-    EXPECT_TRUE(files.temporaryFiles.empty());
-    EXPECT_EQ(files.openFiles, 0);
+    expectSaveFailsKeepingTheOldFile(faultOf(row), row.message, row.address);
   }
 }
 
@@ -112,13 +89,7 @@ TEST_F(WindowsFileFailures, AFailedLoadEndsTheRunWithItsMessage) {
   for (const FailureRow& row : rows) {
     SCOPED_TRACE(row.what);
     freshFiles();
-    files.files[tavinPath()] = tavinFile();
-    files.fault = faultOf(row);
-    headless.standardOutput.clear();
-    headless.type("TAVIN\r");
-    EXPECT_EQ(reportOf(loadCharacter), reportText(row.message, row.address));
-    EXPECT_EQ(files.files.at(tavinPath()), tavinFile());
-    EXPECT_EQ(files.openFiles, 0);
+    expectLoadFails("TAVIN\r", tavinFile(), faultOf(row), row.message, row.address);
   }
 }
 
