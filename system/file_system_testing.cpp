@@ -103,7 +103,7 @@ ChildRun runBinary(const std::string& workingDirectory, const std::string& keys,
   options.workingDirectory = workingDirectory;
   options.newSession = true;
   options.prepare = prepare;
-  ProcessRun run = runProcess({QUARTOK_BINARY}, options);
+  ProcessRun run = runProcess({programForNobody()}, options);
   ChildRun result;
   result.exitStatus = run.timedOut ? -1 : run.status;
   result.report = run.standardOutput;
@@ -131,4 +131,16 @@ void becomeNobody() {
   gid_t gid;
   if (geteuid() != 0) return;  // an ordinary user is already bound by the permission bits
   if (!nobodyIds(uid, gid) || setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(102);
+}
+
+const std::string& programForNobody() {
+  static TemporaryDirectory place;
+  static const std::string program = [] {
+    chmod(place.path().c_str(), 0755);
+    std::string copy = place / "quartok";
+    std::filesystem::copy_file(QUARTOK_BINARY, copy, std::filesystem::copy_options::overwrite_existing);
+    chmod(copy.c_str(), 0755);
+    return copy;
+  }();
+  return program;
 }

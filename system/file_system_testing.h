@@ -35,7 +35,8 @@ struct ChildScript {
 // input and output redirected, so the report goes to `report`).
 ChildRun runInChild(const ChildScript& script);
 
-// Runs the real quartok binary in `workingDirectory` with `keys` on
+// Runs the real quartok binary (programForNobody's copy, so that
+// `prepare` may drop to nobody) in `workingDirectory` with `keys` on
 // standard input (any number of them), standard output into a pipe and no
 // terminal (a session of its own); `prepare` runs in the child just before
 // the program starts.
@@ -49,3 +50,7 @@ bool nobodyIds(uid_t& uid, gid_t& gid);
 void giveToNobody(const std::string& path);
 // Drops to nobody for good; aborts the child when that fails.
 void becomeNobody();
+// The quartok binary as nobody can run it wherever the build lies (a
+// checkout in a private directory is out of nobody's reach): a copy made
+// once, in a directory of its own open to all, removed when the tests end.
+const std::string& programForNobody();

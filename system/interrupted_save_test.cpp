@@ -113,7 +113,7 @@ TEST(InterruptedSaveTest, ASignalDuringASaveInPlaceLeavesAWholeFile) {
     options.prepare = becomeNobody;
     options.input = "72TAVIN\r71";  // load TAVIN and save him
     ProcessRun run = runProcess({"strace", "-f", "-qq", "-o", "/dev/null", "-e",
-                                 "inject=write,pwrite64,ftruncate:delay_exit=300000", QUARTOK_BINARY},
+                                 "inject=write,pwrite64,ftruncate:delay_exit=300000", programForNobody()},
                                 options);
     killer.join();
     EXPECT_EQ(run.status, 128 + signalNumber) << run.standardOutput << run.standardError;
