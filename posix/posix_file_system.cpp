@@ -350,22 +350,6 @@ void restoreInPlace(Save& save) {
   if (writeAllAt(save.handle, save.oldContents.data(), rewrite, 0)) fsync(save.handle);
 }
 
-// The last steps of a save in place, once every new byte is written:
-// flushed, then cut to the new length (the old bytes are needed no more),
-// flushed again and closed.
-Failure finishInPlace(Save& save) {
-  if (fsync(save.handle) != 0) return fatalErrorOfSystemError(errno);
-  if (save.written < save.oldContents.size()) {
-    if (ftruncate(save.handle, static_cast<off_t>(save.written)) != 0) return fatalErrorOfSystemError(errno);
-    save.cut = true;
-    if (fsync(save.handle) != 0) return fatalErrorOfSystemError(errno);
-  }
-  int closed = close(save.handle);
-  save.handle = -1;
-  if (closed != 0 && errno != EINTR) return fatalErrorOfSystemError(errno);
-  return {};
-}
-
 // Flushes and closes a file whose bytes are all written. Some file
 // systems report a failed write-back only at the close; EINTR leaves the
 // descriptor closed and the data flushed before.
@@ -375,6 +359,18 @@ Failure flushAndClose(Save& save) {
   save.handle = -1;
   if (closed != 0 && errno != EINTR) return fatalErrorOfSystemError(errno);
   return {};
+}
+
+// The last steps of a save in place, once every new byte is written: a
+// longer old file is cut to the new length only once the new bytes are
+// on the disk (the old bytes are needed no more), then flushed and closed.
+Failure finishInPlace(Save& save) {
+  if (save.written < save.oldContents.size()) {
+    if (fsync(save.handle) != 0) return fatalErrorOfSystemError(errno);
+    if (ftruncate(save.handle, static_cast<off_t>(save.written)) != 0) return fatalErrorOfSystemError(errno);
+    save.cut = true;
+  }
+  return flushAndClose(save);
 }
 
 }  // namespace
