@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/temporary_directory.h"
@@ -19,7 +20,17 @@ using namespace std::chrono_literals;
 // A client that does in the process what each case asks of one operation,
 // and keeps the bytes of a finished job in a file, since its memory is
 // the process's own.
-enum class Behaviour { works, hangs, fails, crashes, eatsMemory };
+enum class Behaviour { works, hangs, fails, crashes, eatsMemory, slowRequests, requestsWithoutEnd };
+
+constexpr auto deadline = 300ms;
+// Each of these requests takes two thirds of its deadline.
+constexpr auto slowRequest = 200ms;
+constexpr int mostRequests = 3;
+
+void makeSlowRequest() {
+  spoolerRequestBegins();
+  std::this_thread::sleep_for(slowRequest);
+}
 
 struct ScriptedClient final : PrintSpooler {
   Behaviour onOpen = Behaviour::works;
@@ -38,6 +49,11 @@ struct ScriptedClient final : PrintSpooler {
         std::vector<std::string> answer;
         for (;;) answer.emplace_back(1 << 20, 'x');
       }
+      case Behaviour::slowRequests:
+        for (int request = 0; request < mostRequests; ++request) makeSlowRequest();
+        return std::nullopt;
+      case Behaviour::requestsWithoutEnd:
+        for (;;) makeSlowRequest();
     }
     return std::nullopt;
   }
@@ -54,8 +70,6 @@ struct ScriptedClient final : PrintSpooler {
   void cancelJob() override {}
   void close() override {}
 };
-
-constexpr auto deadline = 300ms;
 
 TEST(SpoolerProcess, OperationsReachTheClientAndItsFailuresComeBack) {
   TemporaryDirectory directory;
@@ -103,6 +117,33 @@ TEST(SpoolerProcess, AClientThatHangsCrashesOrOverflowsEndsTheOperationWithARepo
     EXPECT_LT(std::chrono::steady_clock::now() - start, c.deadline + 5s) << c.what;
     EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable) << c.what;
     spooler.cancelJob();
+    spooler.close();
+  }
+}
+
+// Each request the client says it begins has a deadline of its own, so an
+// operation of several slow requests works; one that goes on asking ends
+// when its most requests' deadlines together have passed, not before.
+TEST(SpoolerProcess, EachRequestHasADeadlineOfItsOwnUpToTheMostRequests) {
+  struct Case {
+    const char* what;
+    Behaviour onOpen;
+    Failure failure;
+    std::chrono::milliseconds atLeast;
+  } cases[] = {
+      {"slow requests, each in time", Behaviour::slowRequests, std::nullopt, mostRequests * slowRequest},
+      {"requests without end", Behaviour::requestsWithoutEnd, FatalError::deviceTimeout, mostRequests * deadline},
+  };
+  for (const Case& c : cases) {
+    ScriptedClient client;
+    client.onOpen = c.onOpen;
+    SpoolerProcess spooler(client, deadline, nullptr, mostRequests);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(spooler.open(), c.failure) << c.what;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, c.atLeast) << c.what;
+    // Generous: this is a deadline, not a speed.
+    EXPECT_LT(took, mostRequests * deadline + 5s) << c.what;
     spooler.close();
   }
 }
