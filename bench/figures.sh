@@ -209,8 +209,11 @@ progress "peak resident memory (VmHWM) of a whole session in a pseudo-terminal"
 session_keys=$(printf '%b' "11" "118\r76\r" "212\r" "39\r" "415\r" "516\r" "68\r" "7" "2" "15" "23" "3" "33\r" \
   "4" "16" "22" "3" "5SIR LANCELOT\r\r" "71" "72SIR LANCELOT\r" "5\r" "8")
 session_length=$((${#session_keys} + 1))
+# Runs of the same program differ by up to 0.3 MiB (the address-space
+# layout): the median of several.
+memory_runs=9
 mkdir -p "$work/session"
-for i in 1 2 3; do
+for ((i = 0; i < memory_runs; i++)); do
   rm -f "$work/session/SIR LANC.PLR"
   (cd "$work/session" && echo "quartok $("$spawn" -p -k "$session_keys" -K x -- "$binary")")
   [[ -s "$work/session/SIR LANC.PLR" ]] || { echo "the scripted session saved no file" >&2; exit 1; }
@@ -270,7 +273,7 @@ cat <<TABLE
 TABLE
 echo
 echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)), load average $(cut -d' ' -f1-3 /proc/loadavg), $(df -T /tmp | awk 'NR == 2 { print $2 }') under /tmp; a ${build_type:-unknown} build, C++ runtime linked $([[ $static_runtime == ON ]] && echo in || echo shared)."
-echo "Timed runs: each program in turn, so that the machine's other load hits all alike; the lower quartile, since that load only ever adds. Peak memory: the median of 3 runs."
+echo "Timed runs: each program in turn, so that the machine's other load hits all alike; the lower quartile, since that load only ever adds. Peak memory: the median of $memory_runs runs."
 echo "Least bytes: the printable characters that differ plus the cursor positioning that reaches them, blank runs to the end of a row or of the screen counted as one erase (colours, cursor hiding and shape not counted)."
 if [[ $library_build == debug ]]; then
   echo "The Google Benchmark library here is a debug build (Debian's libbenchmark): its own loop adds to the per-call times."

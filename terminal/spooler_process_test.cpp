@@ -71,6 +71,28 @@ struct ScriptedClient final : PrintSpooler {
   void close() override {}
 };
 
+// An open of a client that behaves so, and how long it took.
+struct TimedOpen {
+  Failure failure;
+  std::chrono::steady_clock::duration took;
+};
+
+TimedOpen openWith(Behaviour onOpen, std::chrono::milliseconds requestDeadline, int most = 1) {
+  ScriptedClient client;
+  client.onOpen = onOpen;
+  SpoolerProcess spooler(client, requestDeadline, nullptr, most);
+  const auto start = std::chrono::steady_clock::now();
+  const Failure failure = spooler.open();
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Once an operation has failed, the next ones fail at once.
+  if (failure) {
+    EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable);
+  }
+  spooler.cancelJob();
+  spooler.close();
+  return {failure, took};
+}
+
 TEST(SpoolerProcess, OperationsReachTheClientAndItsFailuresComeBack) {
   TemporaryDirectory directory;
   ScriptedClient client;
@@ -108,16 +130,11 @@ TEST(SpoolerProcess, AClientThatHangsCrashesOrOverflowsEndsTheOperationWithARepo
 #endif
   };
   for (const Case& c : cases) {
-    ScriptedClient client;
-    client.onOpen = c.onOpen;
-    SpoolerProcess spooler(client, c.deadline);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(spooler.open(), c.failure) << c.what;
+    SCOPED_TRACE(c.what);
+    const TimedOpen open = openWith(c.onOpen, c.deadline);
+    EXPECT_EQ(open.failure, c.failure);
     // Generous: this is a deadline, not a speed.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, c.deadline + 5s) << c.what;
-    EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable) << c.what;
-    spooler.cancelJob();
-    spooler.close();
+    EXPECT_LT(open.took, c.deadline + 5s);
   }
 }
 
@@ -135,16 +152,12 @@ TEST(SpoolerProcess, EachRequestHasADeadlineOfItsOwnUpToTheMostRequests) {
       {"requests without end", Behaviour::requestsWithoutEnd, FatalError::deviceTimeout, mostRequests * deadline},
   };
   for (const Case& c : cases) {
-    ScriptedClient client;
-    client.onOpen = c.onOpen;
-    SpoolerProcess spooler(client, deadline, nullptr, mostRequests);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(spooler.open(), c.failure) << c.what;
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, c.atLeast) << c.what;
+    SCOPED_TRACE(c.what);
+    const TimedOpen open = openWith(c.onOpen, deadline, mostRequests);
+    EXPECT_EQ(open.failure, c.failure);
+    EXPECT_GE(open.took, c.atLeast);
     // Generous: this is a deadline, not a speed.
-    EXPECT_LT(took, mostRequests * deadline + 5s) << c.what;
-    spooler.close();
+    EXPECT_LT(open.took, mostRequests * deadline + 5s);
   }
 }
 
