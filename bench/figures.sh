@@ -12,7 +12,7 @@
 # QUARTOK's main menu drawn with ncurses (bench/ncurses_menu.c, needs
 # libncurses-dev), and the spawner that runs every program in a fresh
 # pseudo-terminal or with no terminal at all, with no shell in between
-# (bench/spawn.c). Takes about two minutes and needs cc, jq and util-linux
+# (bench/spawn.c). Takes a few minutes and needs cc, jq and util-linux
 # script (for the processor-time rows). Every program sees
 # TERM=xterm-256color and, but where a row says a UTF-8 locale (C.UTF-8,
 # which every glibc system has), the C locale. KEEP_WORK=1 keeps the scratch directory
