@@ -14,9 +14,10 @@
 # pseudo-terminal or with no terminal at all, with no shell in between
 # (bench/spawn.c). Takes a few minutes and needs cc, jq and util-linux
 # script (for the processor-time rows). Every program sees
-# TERM=xterm-256color and, but where a row says a UTF-8 locale (C.UTF-8,
-# which every glibc system has), the C locale. KEEP_WORK=1 keeps the scratch directory
-# (/tmp/quartok-figures-*) with every log. No test runs this.
+# TERM=xterm-256color and the C locale, or a UTF-8 locale (C.UTF-8, which
+# every glibc system has) where a row says so. KEEP_WORK=1 keeps the
+# scratch directory (/tmp/quartok-figures-*) with every log. No test runs
+# this.
 set -euo pipefail
 export LC_ALL=C  # a point in awk's numbers
 export TERM=xterm-256color
