@@ -28,6 +28,8 @@ std::vector<std::string> filesOpenedInARun(const std::vector<std::string>& envir
   options.environmentOnly = true;
   options.environment = environment;
   options.environment.push_back("TERM=xterm");
+  // The leak checker of a sanitizer build cannot run under strace.
+  options.environment.push_back("ASAN_OPTIONS=detect_leaks=0");
   options.workingDirectory = directory.path();
   const ProcessRun run =
       runProcess({strace, "-f", "-qq", "-e", "trace=open,openat", "-o", log, "--", QUARTOK_BINARY}, options);
