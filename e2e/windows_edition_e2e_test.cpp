@@ -12,6 +12,7 @@
 #include "testing/test_files.h"
 #include "e2e/tmux_terminal.h"
 #include "system/private_print_spooler.h"
+#include "testing/run_process.h"
 
 namespace {
 
@@ -364,37 +365,109 @@ TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
 
 namespace {
 
+// The text of a PostScript job, as ghostscript reads it off the pages:
+// its lines, with trailing blanks and empty lines at the end dropped.
+std::vector<std::string> textOfPostScript(const std::string& job) {
+  TemporaryDirectory scratch;
+  writeBytes(scratch.path() + "/job.ps", job);
+  const ProcessRun run = runProcess({"ps2ascii", scratch.path() + "/job.ps"});
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = run.standardOutput.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = run.standardOutput.substr(start, end - start);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f' || line.back() == '\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The lines of the terminal edition's text job, likewise.
+std::vector<std::string> linesOfTextJob(const std::string& job) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = job.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::string line = job.substr(start, end - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A line as ghostscript gives it back: its runs of blanks as one.
+std::string blanksJoined(const std::string& line) {
+  std::string joined;
+  for (char c : line) {
+    if (c == ' ' && !joined.empty() && joined.back() == ' ') continue;
+    joined += c;
+  }
+  return joined;
+}
+
+struct Printed {
+  std::string job;        // what reached the queue
+  std::string directory;  // the program's folder afterwards
+  std::string standardError;
+};
+
+// Tavin's sheet printed once by an edition on the private spooler's
+// default queue, in a folder of its own (kept by `directory`).
+Printed printTavin(PrivatePrintSpooler& spooler, bool windows, TemporaryDirectory& directory) {
+  writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+  TmuxOptions options = windows ? windowsEdition(directory.path()) : terminalEdition(directory.path());
+  options.environment.push_back("CUPS_SERVER=" + spooler.socketPath());
+  options.environment.push_back("HOME=" + spooler.home());
+  for (std::string& variable : options.environment) {
+    if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" QUARTOK_WINE_PREFIX "-printing";
+  }
+  TemporaryDirectory errors;
+  options.standardError = errors.path() + "/stderr";
+  Printed printed;
+  TmuxTerminal program(options);
+  EXPECT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
+  program.sendText("72TAVIN\r");
+  EXPECT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
+  spooler.forgetLastJob("sheet");
+  program.sendText("6");
+  EXPECT_TRUE(program.waitForText("TO RETURN TO MAIN MENU, PRESS RETURN", std::chrono::milliseconds(30000)))
+      << program.screen().text();
+  program.sendText("\r8x");
+  EXPECT_EQ(program.waitForExit(), 0);
+  EXPECT_TRUE(spooler.waitUntilIdle());
+  printed.job = spooler.lastJob("sheet");
+  printed.standardError = readBytes(errors.path() + "/stderr");
+  return printed;
+}
+
 // Wine's default printer is the CUPS default queue of the machine: here
-// the private spooler's, whose jobs land unchanged in a file.
-TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsTheTerminalEditionsJobDoes) {
+// the private spooler's. Wine's own PostScript driver draws the page, so
+// the job is PostScript whose text is the terminal edition's sheet.
+TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsDrawnTextWithTheTerminalEditionsLines) {
   PrivatePrintSpooler spooler;
   if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
   ASSERT_TRUE(spooler.addQueue("sheet", true));
-  const std::vector<std::string> client = {"CUPS_SERVER=" + spooler.socketPath(), "HOME=" + spooler.home()};
-  std::string jobs[2];
-  for (int edition = 0; edition < 2; ++edition) {
-    TemporaryDirectory directory;
-    writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
-    TmuxOptions options = edition == 0 ? terminalEdition(directory.path()) : windowsEdition(directory.path());
-    options.environment.insert(options.environment.end(), client.begin(), client.end());
-    for (std::string& variable : options.environment) {
-      if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" QUARTOK_WINE_PREFIX "-printing";
-    }
-    TmuxTerminal program(options);
-    ASSERT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
-    program.sendText("72TAVIN\r");
-    ASSERT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
-    spooler.forgetLastJob("sheet");
-    program.sendText("6");
-    ASSERT_TRUE(program.waitForText("TO RETURN TO MAIN MENU, PRESS RETURN", std::chrono::milliseconds(30000)))
-        << program.screen().text();
-    program.sendText("\r8x");
-    EXPECT_EQ(program.waitForExit(), 0);
-    ASSERT_TRUE(spooler.waitUntilIdle());
-    jobs[edition] = spooler.lastJob("sheet");
+  TemporaryDirectory terminalFolder;
+  TemporaryDirectory windowsFolder;
+  const Printed terminal = printTavin(spooler, false, terminalFolder);
+  const Printed windows = printTavin(spooler, true, windowsFolder);
+  ASSERT_NE(terminal.job.find("TAVIN"), std::string::npos) << terminal.job;
+  EXPECT_TRUE(windows.job.starts_with("%!PS-Adobe")) << windows.job.substr(0, 200);
+  const std::vector<std::string> lines = linesOfTextJob(terminal.job);
+  ASSERT_EQ(lines.size(), 14u);
+  // Ghostscript gives back the drawn lines, not the empty one.
+  std::vector<std::string> expected;
+  for (const std::string& line : lines) {
+    if (!line.empty()) expected.push_back(blanksJoined(line));
   }
-  EXPECT_NE(jobs[0].find("TAVIN"), std::string::npos) << jobs[0];
-  EXPECT_EQ(jobs[1], jobs[0]);
+  std::vector<std::string> drawn = textOfPostScript(windows.job);
+  std::string shown;
+  for (std::string& line : drawn) {
+    shown += "[" + line + "]\n";
+    line = blanksJoined(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+  }
+  EXPECT_EQ(drawn, expected) << shown;
+  EXPECT_EQ(directoryEntries(windowsFolder.path()), std::set<std::string>{"TAVIN.PLR"});
+  EXPECT_EQ(windows.standardError, "");
 }
 
 }  // namespace
