@@ -471,3 +471,151 @@ TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsDrawnTextWithTheTer
 }
 
 }  // namespace
+
+namespace {
+
+// The 32 PC characters of codes 0x80 to 0x9F, as the keyboard types them
+// (UTF-8) and as a character file holds them (CP437).
+std::string pcCharactersTyped() { return "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"; }
+std::string pcCharactersStored() {
+  std::string bytes;
+  for (int code = 0x80; code <= 0x9F; ++code) bytes += static_cast<char>(code);
+  return bytes;
+}
+
+// A console of each kind the program meets: wine's own (code page 437)
+// and one switched to UTF-8.
+struct ConsoleKind {
+  const char* name;
+  const char* codePage;  // empty: as wine starts it
+};
+const ConsoleKind consoleKinds[] = {{"CodePage437", ""}, {"Utf8", "65001"}};
+
+TmuxOptions windowsEditionIn(const ConsoleKind& console, const std::string& directory) {
+  TmuxOptions options = wideWindowsEdition();
+  options.directory = directory;
+  if (*console.codePage != '\0') options.environment.push_back(std::string("CONSOLE_CODE_PAGE=") + console.codePage);
+  return options;
+}
+
+TmuxOptions utf8TerminalEdition(const std::string& directory) {
+  TmuxOptions options = terminalEdition(directory);
+  options.environment.push_back("LC_ALL=C.UTF-8");
+  return options;
+}
+
+// The sheet on the screen of a character named with all 32, typed (5, the
+// name) or loaded from a file (7, 2, its first eight characters, then 5).
+TerminalScreen sheetOfPcCharacters(TmuxTerminal& program, bool loaded) {
+  if (!program.waitForText("WHICH:", wineStart)) return program.screen();
+  if (loaded) {
+    program.sendText("72");
+    if (!program.waitForText("INPUT NAME OF PREVIOUS CHARACTER")) return program.screen();
+    program.sendText(pcCharactersTyped().substr(0, std::string("Çüéâäàåç").size()) + "\r");
+    if (!program.waitForText("7) LOAD/SAVE CHARACTER")) return program.screen();
+    program.sendText("5");
+  } else {
+    program.sendText("5");
+    if (!program.waitForText("INPUT NAME OF CHARACTER")) return program.screen();
+    program.sendText(pcCharactersTyped() + "\r");
+  }
+  program.waitForText("PRESS RETURN TO CONTINUE");
+  return program.screen();
+}
+
+TEST(WindowsEditionCharacters, EveryPcCharacterOf0x80To0x9FShowsAsInTheTerminalEdition) {
+  for (bool loaded : {false, true}) {
+    TemporaryDirectory terminalFolder;
+    std::string file = tavinFile();
+    file.replace(0, 5, pcCharactersStored());
+    // The file's name: its first eight characters, reaching the system in UTF-8.
+    const std::string fileName = std::string("Çüéâäàåç") + ".PLR";
+    writeBytes(terminalFolder.path() + "/" + fileName, file);
+    TmuxTerminal terminal(utf8TerminalEdition(terminalFolder.path()));
+    const TerminalScreen expected = sheetOfPcCharacters(terminal, loaded);
+    ASSERT_NE(expected.text().find(pcCharactersTyped()), std::string::npos) << expected.text();
+    for (const ConsoleKind& console : consoleKinds) {
+      TemporaryDirectory windowsFolder;
+      writeBytes(windowsFolder.path() + "/" + fileName, file);
+      TmuxTerminal windows(windowsEditionIn(console, windowsFolder.path()));
+      sheetOfPcCharacters(windows, loaded);
+      EXPECT_TRUE(windows.waitUntil([&](const TerminalScreen& screen) { return sameScreen(expected, screen); }))
+          << console.name << (loaded ? ", loaded" : ", typed") << ": the terminal edition shows\n"
+          << expected.text() << "quartok.exe shows\n"
+          << windows.screen().text() << screenDifference(expected, windows.screen());
+    }
+  }
+}
+
+// A device's name as a character's file is refused for a save and a load
+// alike, before anything is opened; the unsaved character goes to the
+// recovery file, and nothing else is written.
+TEST(WindowsEditionFiles, DeviceNamesAreABadFileNameForASaveAndALoad) {
+  struct Row {
+    const char* name;
+    bool save;
+  };
+  const Row rows[] = {{"PRN", true}, {"lpt1", true}, {"CON", true}, {"Nul", true}, {"AUX", true}, {"COM1", true},
+                      {"PRN", false}, {"com9", false}, {"CON", false}, {"LPT9", false}};
+  for (const Row& row : rows) {
+    TemporaryDirectory directory;
+    TemporaryDirectory errors;
+    TmuxOptions options = windowsEdition(directory.path());
+    options.standardError = errors.path() + "/stderr";
+    TmuxTerminal windows(options);
+    ASSERT_TRUE(windows.waitForText("WHICH:", wineStart)) << windows.screen().text();
+    windows.sendText("12A");  // rolled scores: a character not saved yet
+    ASSERT_TRUE(windows.waitForText("7) LOAD/SAVE CHARACTER"));
+    windows.sendText(row.save ? saveAs(row.name) : "72" + std::string(row.name) + "\r");
+    EXPECT_TRUE(windows.waitForText("Bad file name in module QUARTOK"))
+        << row.name << (row.save ? " saved" : " loaded") << "\n" << windows.screen().text();
+    EXPECT_EQ(keyUntilExit(windows), 1) << row.name;
+    EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"RECOVER.PLR"}) << row.name;
+    EXPECT_EQ(readBytes(errors.path() + "/stderr"),
+              "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n")
+        << row.name;
+  }
+}
+
+// Keys typed into a line entry, each row sent at once as a terminal sends
+// them, show on quartok.exe as on the terminal edition; Ctrl+C among them
+// breaks off after everything typed before it. (Ctrl+Z and Ctrl+\ stop or
+// end wine itself, a lone Escape never reaches the program, and Home and
+// End come without their key codes: no rows.)
+TEST(WindowsEditionKeys, KeysTypedInALineEntryShowAsInTheTerminalEdition) {
+  struct Row {
+    const char* what;
+    std::string bytes;  // a row without Ctrl+C ends with Enter: the sheet shows the name
+    bool breaks;
+  };
+  const Row rows[] = {
+      {"text then Ctrl+C", "BRK\x03", true},
+      {"Ctrl+C after an edit", "SIR ROBIN\x1b[D\x1b[D\x7f\x03", true},
+      {"an accented letter and control keys", "B \xc3\x89\x0f\x01Z\r", false},
+      {"letters after a Delete", "\x1b[3~HE\r", false},
+      {"letters after Left and a Delete", "ABC\x1b[D\x1b[D\x1b[3~HE\r", false},
+  };
+  for (const Row& row : rows) {
+    TmuxTerminal terminal(utf8TerminalEdition({}));
+    // Ctrl+C in wine's own console, whose terminal is told to keep the
+    // keys not read yet at an interrupt; the glyphs of control keys need UTF-8.
+    TmuxOptions options = windowsEditionIn(consoleKinds[row.breaks ? 0 : 1], {});
+    if (row.breaks) options.environment.push_back("KEEP_KEYS_AT_INTERRUPT=1");
+    TmuxTerminal windows(options);
+    const std::string end = row.breaks ? std::string(hitAnyKeyLine) : "PRESS RETURN TO CONTINUE";
+    for (TmuxTerminal* program : {&terminal, &windows}) {
+      ASSERT_TRUE(program->waitForText("WHICH:", wineStart)) << program->screen().text();
+      program->sendText("5");
+      ASSERT_TRUE(program->waitForText("INPUT NAME OF CHARACTER"));
+      program->sendBytes(row.bytes);
+    }
+    ASSERT_TRUE(terminal.waitForText(end)) << row.what << "\n" << terminal.screen().text();
+    const TerminalScreen expected = terminal.screen();
+    EXPECT_TRUE(windows.waitUntil([&](const TerminalScreen& screen) { return sameScreen(expected, screen); }))
+        << row.what << ": the terminal edition shows\n"
+        << expected.text() << "quartok.exe shows\n"
+        << windows.screen().text() << screenDifference(expected, windows.screen());
+  }
+}
+
+}  // namespace
