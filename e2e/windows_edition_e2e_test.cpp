@@ -619,3 +619,125 @@ TEST(WindowsEditionKeys, KeysTypedInALineEntryShowAsInTheTerminalEdition) {
 }
 
 }  // namespace
+
+namespace {
+
+// quartok.exe on the private spooler's queue "sheet", in `directory`,
+// with TAVIN loaded: what the sheet (6) led to, and what reached the queue.
+struct PrintRun {
+  std::string screen;
+  std::string job;
+  std::string standardError;
+  std::optional<int> status;
+};
+
+PrintRun printTavinUnderWine(PrivatePrintSpooler& spooler, const std::string& directory, const std::string& prefix,
+                             const std::function<void()>& beforeTheSheet = [] {}) {
+  TmuxOptions options = windowsEdition(directory);
+  options.environment.push_back("CUPS_SERVER=" + spooler.socketPath());
+  options.environment.push_back("HOME=" + spooler.home());
+  for (std::string& variable : options.environment) {
+    if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" + prefix;
+  }
+  TemporaryDirectory errors;
+  options.standardError = errors.path() + "/stderr";
+  PrintRun run;
+  TmuxTerminal program(options);
+  EXPECT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
+  program.sendText("72TAVIN\r");
+  EXPECT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
+  spooler.forgetLastJob("sheet");
+  beforeTheSheet();
+  program.sendText("6");
+  program.waitUntil(
+      [](const TerminalScreen& screen) {
+        return screen.text().find("PRESS RETURN") != std::string::npos || screen.text().find(hitAnyKeyLine) != std::string::npos;
+      },
+      std::chrono::milliseconds(30000));
+  run.screen = program.screen().text();
+  if (run.screen.find("PRESS RETURN") != std::string::npos) program.sendText("\r8");
+  run.status = keyUntilExit(program);
+  run.standardError = readBytes(errors.path() + "/stderr");
+  return run;
+}
+
+// The failures of the printer table that wine's spooler and CUPS can bring
+// about, reported as before the sheet was drawn: a queue that refuses jobs,
+// one that is paused (its job waits and prints when it goes on), a spooler
+// that never answers (each call has its time limit).
+TEST(WindowsEditionPrinting, QueuesThatRefuseWaitOrNeverAnswerGiveTheirReports) {
+  PrivatePrintSpooler spooler;
+  if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  struct Row {
+    const char* what;
+    std::function<void()> apply;
+    std::function<void()> undo;
+    std::string report;  // empty: the sheet is printed
+  };
+  const Row rows[] = {
+      {"a queue that refuses jobs", [&] { spooler.rejectJobs("sheet"); },
+       [&] {
+         spooler.removeQueue("sheet");
+         spooler.addQueue("sheet", true);
+       },
+       "Device I/O error in module QUARTOK  at address 6000:0040"},
+      {"a paused queue", [&] { spooler.pause("sheet"); }, [&] { spooler.resume("sheet"); }, ""},
+      {"a spooler that never answers", [&] { spooler.freeze(); }, [&] { spooler.thaw(); },
+       "Device timeout in module QUARTOK  at address 6000:0010"},
+  };
+  for (const Row& row : rows) {
+    TemporaryDirectory directory;
+    writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+    const PrintRun run = printTavinUnderWine(spooler, directory.path(), QUARTOK_WINE_PREFIX "-printing", row.apply);
+    row.undo();
+    ASSERT_TRUE(spooler.waitUntilIdle()) << row.what;
+    if (row.report.empty()) {
+      EXPECT_NE(run.screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos) << row.what << run.screen;
+      EXPECT_EQ(run.status, 0) << row.what;
+      const std::vector<std::string> drawn = textOfPostScript(spooler.lastJob("sheet"));
+      EXPECT_EQ(drawn.size(), 13u) << row.what;
+    } else {
+      EXPECT_NE(run.screen.find(row.report), std::string::npos) << row.what << "\n" << run.screen;
+      EXPECT_EQ(run.status, 1) << row.what;
+      EXPECT_EQ(spooler.lastJob("sheet"), "(none)") << row.what;
+    }
+    EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"}) << row.what;
+  }
+}
+
+// A printer whose port would ask for a file name (FILE:) gets the sheet as
+// a file of the current folder named after the character, beside any file
+// of that name, and the run says so at its end; nothing is asked.
+TEST(WindowsEditionPrinting, APrinterThatWouldAskForAFileNameWritesANewFileHere) {
+  PrivatePrintSpooler spooler;
+  if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  // A prefix of its own, whose printer "sheet" is set to the port FILE:.
+  TemporaryDirectory prefixes;
+  const std::string prefix = prefixes.path() + "/prefix";
+  ASSERT_EQ(runProcess({"cp", "-a", QUARTOK_WINE_PREFIX "-printing", prefix}).status, 0);
+  ProcessOptions wine;
+  wine.environment = {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"};
+  ASSERT_EQ(runProcess({"wine", "reg", "add", "HKLM\\System\\CurrentControlSet\\Control\\Print\\Printers\\sheet",
+                        "/v", "Port", "/d", "FILE:", "/f"},
+                       wine)
+                .status,
+            0);
+  TemporaryDirectory directory;
+  writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+  writeBytes(directory.path() + "/TAVIN.PRN", "someone else's");
+  const PrintRun run = printTavinUnderWine(spooler, directory.path(), prefix);
+  runProcess({"wineserver", "-k"}, wine);
+  EXPECT_NE(run.screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos) << run.screen;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(directoryEntries(directory.path()), (std::set<std::string>{"TAVIN.PLR", "TAVIN.PRN", "TAVIN1.PRN"}));
+  EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PRN"), "someone else's");
+  const std::string printed = readBytes(directory.path() + "/TAVIN1.PRN");
+  EXPECT_TRUE(printed.starts_with("%!PS-Adobe")) << printed.substr(0, 200);
+  EXPECT_EQ(textOfPostScript(printed).size(), 13u);
+  EXPECT_EQ(run.standardError, "quartok: the printed sheet went to TAVIN1.PRN\r\n");
+  EXPECT_EQ(spooler.lastJob("sheet"), "(none)");
+}
+
+}  // namespace
