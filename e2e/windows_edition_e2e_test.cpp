@@ -404,39 +404,43 @@ std::string blanksJoined(const std::string& line) {
   return joined;
 }
 
-struct Printed {
-  std::string job;        // what reached the queue
-  std::string directory;  // the program's folder afterwards
+// An edition (`options`: its folder holds TAVIN.PLR) on the private
+// spooler's queue "sheet", in the wine prefix `prefix`: TAVIN loaded and
+// its sheet printed (6); the screen it led to, the report after the run
+// and the exit status.
+struct PrintRun {
+  std::string screen;
   std::string standardError;
+  std::optional<int> status;
 };
 
-// Tavin's sheet printed once by an edition on the private spooler's
-// default queue, in a folder of its own (kept by `directory`).
-Printed printTavin(PrivatePrintSpooler& spooler, bool windows, TemporaryDirectory& directory) {
-  writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
-  TmuxOptions options = windows ? windowsEdition(directory.path()) : terminalEdition(directory.path());
+PrintRun printTavin(PrivatePrintSpooler& spooler, TmuxOptions options, const std::string& prefix,
+                    const std::function<void()>& beforeTheSheet = [] {}) {
   options.environment.push_back("CUPS_SERVER=" + spooler.socketPath());
   options.environment.push_back("HOME=" + spooler.home());
   for (std::string& variable : options.environment) {
-    if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" QUARTOK_WINE_PREFIX "-printing";
+    if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" + prefix;
   }
   TemporaryDirectory errors;
   options.standardError = errors.path() + "/stderr";
-  Printed printed;
+  PrintRun run;
   TmuxTerminal program(options);
   EXPECT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
   program.sendText("72TAVIN\r");
   EXPECT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
   spooler.forgetLastJob("sheet");
+  beforeTheSheet();
   program.sendText("6");
-  EXPECT_TRUE(program.waitForText("TO RETURN TO MAIN MENU, PRESS RETURN", std::chrono::milliseconds(30000)))
-      << program.screen().text();
-  program.sendText("\r8x");
-  EXPECT_EQ(program.waitForExit(), 0);
-  EXPECT_TRUE(spooler.waitUntilIdle());
-  printed.job = spooler.lastJob("sheet");
-  printed.standardError = readBytes(errors.path() + "/stderr");
-  return printed;
+  program.waitUntil(
+      [](const TerminalScreen& screen) {
+        return screen.text().find("PRESS RETURN") != std::string::npos || screen.text().find(hitAnyKeyLine) != std::string::npos;
+      },
+      std::chrono::milliseconds(30000));
+  run.screen = program.screen().text();
+  if (run.screen.find("PRESS RETURN") != std::string::npos) program.sendText("\r8");
+  run.status = keyUntilExit(program);
+  run.standardError = readBytes(errors.path() + "/stderr");
+  return run;
 }
 
 // Wine's default printer is the CUPS default queue of the machine: here
@@ -446,28 +450,40 @@ TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsDrawnTextWithTheTer
   PrivatePrintSpooler spooler;
   if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
   ASSERT_TRUE(spooler.addQueue("sheet", true));
-  TemporaryDirectory terminalFolder;
-  TemporaryDirectory windowsFolder;
-  const Printed terminal = printTavin(spooler, false, terminalFolder);
-  const Printed windows = printTavin(spooler, true, windowsFolder);
-  ASSERT_NE(terminal.job.find("TAVIN"), std::string::npos) << terminal.job;
-  EXPECT_TRUE(windows.job.starts_with("%!PS-Adobe")) << windows.job.substr(0, 200);
-  const std::vector<std::string> lines = linesOfTextJob(terminal.job);
+  std::string jobs[2];
+  PrintRun runs[2];
+  TemporaryDirectory folders[2];
+  for (int edition = 0; edition < 2; ++edition) {
+    const std::string& folder = folders[edition].path();
+    writeBytes(folder + "/TAVIN.PLR", tavinFile());
+    runs[edition] = printTavin(spooler, edition == 0 ? terminalEdition(folder) : windowsEdition(folder),
+                               QUARTOK_WINE_PREFIX "-printing");
+    EXPECT_NE(runs[edition].screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos)
+        << runs[edition].screen;
+    EXPECT_EQ(runs[edition].status, 0);
+    ASSERT_TRUE(spooler.waitUntilIdle());
+    jobs[edition] = spooler.lastJob("sheet");
+  }
+  const std::string& terminalJob = jobs[0];
+  const std::string& windowsJob = jobs[1];
+  ASSERT_NE(terminalJob.find("TAVIN"), std::string::npos) << terminalJob;
+  EXPECT_TRUE(windowsJob.starts_with("%!PS-Adobe")) << windowsJob.substr(0, 200);
+  const std::vector<std::string> lines = linesOfTextJob(terminalJob);
   ASSERT_EQ(lines.size(), 14u);
   // Ghostscript gives back the drawn lines, not the empty one.
   std::vector<std::string> expected;
   for (const std::string& line : lines) {
     if (!line.empty()) expected.push_back(blanksJoined(line));
   }
-  std::vector<std::string> drawn = textOfPostScript(windows.job);
+  std::vector<std::string> drawn = textOfPostScript(windowsJob);
   std::string shown;
   for (std::string& line : drawn) {
     shown += "[" + line + "]\n";
     line = blanksJoined(line.substr(std::min(line.find_first_not_of(' '), line.size())));
   }
   EXPECT_EQ(drawn, expected) << shown;
-  EXPECT_EQ(directoryEntries(windowsFolder.path()), std::set<std::string>{"TAVIN.PLR"});
-  EXPECT_EQ(windows.standardError, "");
+  EXPECT_EQ(directoryEntries(folders[1].path()), std::set<std::string>{"TAVIN.PLR"});
+  EXPECT_EQ(runs[1].standardError, "");
 }
 
 }  // namespace
@@ -622,45 +638,6 @@ TEST(WindowsEditionKeys, KeysTypedInALineEntryShowAsInTheTerminalEdition) {
 
 namespace {
 
-// quartok.exe on the private spooler's queue "sheet", in `directory`,
-// with TAVIN loaded: what the sheet (6) led to, and what reached the queue.
-struct PrintRun {
-  std::string screen;
-  std::string job;
-  std::string standardError;
-  std::optional<int> status;
-};
-
-PrintRun printTavinUnderWine(PrivatePrintSpooler& spooler, const std::string& directory, const std::string& prefix,
-                             const std::function<void()>& beforeTheSheet = [] {}) {
-  TmuxOptions options = windowsEdition(directory);
-  options.environment.push_back("CUPS_SERVER=" + spooler.socketPath());
-  options.environment.push_back("HOME=" + spooler.home());
-  for (std::string& variable : options.environment) {
-    if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" + prefix;
-  }
-  TemporaryDirectory errors;
-  options.standardError = errors.path() + "/stderr";
-  PrintRun run;
-  TmuxTerminal program(options);
-  EXPECT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
-  program.sendText("72TAVIN\r");
-  EXPECT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
-  spooler.forgetLastJob("sheet");
-  beforeTheSheet();
-  program.sendText("6");
-  program.waitUntil(
-      [](const TerminalScreen& screen) {
-        return screen.text().find("PRESS RETURN") != std::string::npos || screen.text().find(hitAnyKeyLine) != std::string::npos;
-      },
-      std::chrono::milliseconds(30000));
-  run.screen = program.screen().text();
-  if (run.screen.find("PRESS RETURN") != std::string::npos) program.sendText("\r8");
-  run.status = keyUntilExit(program);
-  run.standardError = readBytes(errors.path() + "/stderr");
-  return run;
-}
-
 // The failures of the printer table that wine's spooler and CUPS can bring
 // about, reported as before the sheet was drawn: a queue that refuses jobs,
 // one that is paused (its job waits and prints when it goes on), a spooler
@@ -689,7 +666,8 @@ TEST(WindowsEditionPrinting, QueuesThatRefuseWaitOrNeverAnswerGiveTheirReports) 
   for (const Row& row : rows) {
     TemporaryDirectory directory;
     writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
-    const PrintRun run = printTavinUnderWine(spooler, directory.path(), QUARTOK_WINE_PREFIX "-printing", row.apply);
+    const PrintRun run =
+        printTavin(spooler, windowsEdition(directory.path()), QUARTOK_WINE_PREFIX "-printing", row.apply);
     row.undo();
     ASSERT_TRUE(spooler.waitUntilIdle()) << row.what;
     if (row.report.empty()) {
@@ -727,7 +705,7 @@ TEST(WindowsEditionPrinting, APrinterThatWouldAskForAFileNameWritesANewFileHere)
   TemporaryDirectory directory;
   writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
   writeBytes(directory.path() + "/TAVIN.PRN", "someone else's");
-  const PrintRun run = printTavinUnderWine(spooler, directory.path(), prefix);
+  const PrintRun run = printTavin(spooler, windowsEdition(directory.path()), prefix);
   runProcess({"wineserver", "-k"}, wine);
   EXPECT_NE(run.screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos) << run.screen;
   EXPECT_EQ(run.status, 0);
