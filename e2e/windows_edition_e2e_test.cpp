@@ -340,22 +340,47 @@ TEST(WindowsEdition, ASmallConsoleShowsTheNotice) {
 
 namespace {
 
-TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
+// quartok.exe in a fresh folder with rolled scores not saved yet, then
+// `keys`, which end the run with the report `message`.
+struct FailedRun {
+  bool reported = false;
+  std::string screen;
+  std::optional<int> status;
+  std::set<std::string> entries;  // the folder's afterwards
+  std::string recoveryFile;
+  std::string standardError;
+};
+
+FailedRun failWithAnUnsavedCharacter(const std::string& keys, const std::string& message) {
   TemporaryDirectory directory;
   TemporaryDirectory errors;
   TmuxOptions options = windowsEdition(directory.path());
   options.standardError = errors.path() + "/stderr";
   TmuxTerminal windows(options);
-  ASSERT_TRUE(windows.waitForText("WHICH:", wineStart)) << windows.screen().text();
+  FailedRun run;
+  if (!windows.waitForText("WHICH:", wineStart)) return run;
   windows.sendText("12A");
-  ASSERT_TRUE(windows.waitForText("7) LOAD/SAVE CHARACTER"));
-  windows.sendText("72NOBODY\r");
-  ASSERT_TRUE(windows.waitForText("File not found in module QUARTOK"));
-  EXPECT_EQ(keyUntilExit(windows), 1);
-  EXPECT_EQ(readBytes(errors.path() + "/stderr"),
-            "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n");
-  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"RECOVER.PLR"});
-  const std::string kept = readBytes(directory.path() + "/RECOVER.PLR");
+  if (!windows.waitForText("7) LOAD/SAVE CHARACTER")) return run;
+  windows.sendText(keys);
+  run.reported = windows.waitForText(message + " in module QUARTOK");
+  run.screen = windows.screen().text();
+  run.status = keyUntilExit(windows);
+  run.entries = directoryEntries(directory.path());
+  if (run.entries.contains("RECOVER.PLR")) run.recoveryFile = readBytes(directory.path() + "/RECOVER.PLR");
+  run.standardError = readBytes(errors.path() + "/stderr");
+  return run;
+}
+
+constexpr std::string_view recoveryLine =
+    "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n";
+
+TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
+  const FailedRun run = failWithAnUnsavedCharacter("72NOBODY\r", "File not found");
+  ASSERT_TRUE(run.reported) << run.screen;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError, recoveryLine);
+  EXPECT_EQ(run.entries, std::set<std::string>{"RECOVER.PLR"});
+  const std::string& kept = run.recoveryFile;
   std::size_t lines = 0;
   for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 2)) ++lines;
   EXPECT_EQ(lines, 15u) << kept;
@@ -433,7 +458,8 @@ PrintRun printTavin(PrivatePrintSpooler& spooler, TmuxOptions options, const std
   program.sendText("6");
   program.waitUntil(
       [](const TerminalScreen& screen) {
-        return screen.text().find("PRESS RETURN") != std::string::npos || screen.text().find(hitAnyKeyLine) != std::string::npos;
+        const std::string text = screen.text();
+        return text.find("PRESS RETURN") != std::string::npos || text.find(hitAnyKeyLine) != std::string::npos;
       },
       std::chrono::milliseconds(30000));
   run.screen = program.screen().text();
@@ -574,22 +600,12 @@ TEST(WindowsEditionFiles, DeviceNamesAreABadFileNameForASaveAndALoad) {
   const Row rows[] = {{"PRN", true}, {"lpt1", true}, {"CON", true}, {"Nul", true}, {"AUX", true}, {"COM1", true},
                       {"PRN", false}, {"com9", false}, {"CON", false}, {"LPT9", false}};
   for (const Row& row : rows) {
-    TemporaryDirectory directory;
-    TemporaryDirectory errors;
-    TmuxOptions options = windowsEdition(directory.path());
-    options.standardError = errors.path() + "/stderr";
-    TmuxTerminal windows(options);
-    ASSERT_TRUE(windows.waitForText("WHICH:", wineStart)) << windows.screen().text();
-    windows.sendText("12A");  // rolled scores: a character not saved yet
-    ASSERT_TRUE(windows.waitForText("7) LOAD/SAVE CHARACTER"));
-    windows.sendText(row.save ? saveAs(row.name) : "72" + std::string(row.name) + "\r");
-    EXPECT_TRUE(windows.waitForText("Bad file name in module QUARTOK"))
-        << row.name << (row.save ? " saved" : " loaded") << "\n" << windows.screen().text();
-    EXPECT_EQ(keyUntilExit(windows), 1) << row.name;
-    EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"RECOVER.PLR"}) << row.name;
-    EXPECT_EQ(readBytes(errors.path() + "/stderr"),
-              "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n")
-        << row.name;
+    const FailedRun run =
+        failWithAnUnsavedCharacter(row.save ? saveAs(row.name) : "72" + std::string(row.name) + "\r", "Bad file name");
+    EXPECT_TRUE(run.reported) << row.name << (row.save ? " saved" : " loaded") << "\n" << run.screen;
+    EXPECT_EQ(run.status, 1) << row.name;
+    EXPECT_EQ(run.entries, std::set<std::string>{"RECOVER.PLR"}) << row.name;
+    EXPECT_EQ(run.standardError, recoveryLine) << row.name;
   }
 }
 

@@ -205,7 +205,9 @@ class ConsolePlatform final : public Platform {
   [[noreturn]] void exitProgram(int status) override {
     restoreConsole();
     if (!messagesAtExit_.empty()) {
-      for (const std::string& line : messagesAtExit_) writeAll(GetStdHandle(STD_ERROR_HANDLE), "quartok: " + line + "\r\n");
+      for (const std::string& line : messagesAtExit_) {
+        writeAll(GetStdHandle(STD_ERROR_HANDLE), "quartok: " + line + "\r\n");
+      }
       // A window of the program's own would close with the message.
       if (ownConsole_ && keysFromConsole_) waitForAnyKey();
     }

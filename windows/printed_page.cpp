@@ -40,6 +40,8 @@ PageLayout layoutOfPage(const PageGeometry& page) {
   return layout;
 }
 
-int lineTop(const PageLayout& layout, int line) { return layout.top + (line % layout.linesPerPage) * layout.lineHeight; }
+int lineTop(const PageLayout& layout, int line) {
+  return layout.top + (line % layout.linesPerPage) * layout.lineHeight;
+}
 
 bool lineStartsPage(const PageLayout& layout, int line) { return line > 0 && line % layout.linesPerPage == 0; }

@@ -234,7 +234,7 @@ class WindowsPrintSpooler final : public PrintSpooler {
       prepareThePage(*job);
       return DWORD{0};
     });
-    if (error && *error == 0) job_->job = *started;
+    if (error && *started > 0) job_->job = *started;  // begun, if only to be aborted
     if (Failure failure = failureOf(error)) {
       if (!outputFile_.empty() && error) DeleteFileW(outputFile_.c_str());
       outputFile_.clear();
