@@ -707,10 +707,15 @@ TEST(WindowsEditionPrinting, APrinterThatWouldAskForAFileNameWritesANewFileHere)
   PrivatePrintSpooler spooler;
   if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
   ASSERT_TRUE(spooler.addQueue("sheet", true));
-  // A prefix of its own, whose printer "sheet" is set to the port FILE:.
+  // A prefix of its own, whose printer "sheet" is set to the port FILE:
+  // once wine has taken it from the spooler (a first sheet, printed there).
   TemporaryDirectory prefixes;
   const std::string prefix = prefixes.path() + "/prefix";
   ASSERT_EQ(runProcess({"cp", "-a", QUARTOK_WINE_PREFIX "-printing", prefix}).status, 0);
+  TemporaryDirectory first;
+  writeBytes(first.path() + "/TAVIN.PLR", tavinFile());
+  ASSERT_EQ(printTavin(spooler, windowsEdition(first.path()), prefix).status, 0);
+  ASSERT_TRUE(spooler.waitUntilIdle());
   ProcessOptions wine;
   wine.environment = {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"};
   ASSERT_EQ(runProcess({"wine", "reg", "add", "HKLM\\System\\CurrentControlSet\\Control\\Print\\Printers\\sheet",
