@@ -28,11 +28,11 @@ fi
 # probe name | file | line appended to it | message expected
 probes='
 the shell includes the main menu | shell/console.cpp | #include "main_menu/main_menu.h" | shell/console.cpp:* includes "main_menu/main_menu.h"; quartok_core sees only: platform shell
-a screen includes the terminal | files/recovery.cpp | #include "terminal/key_decoder.h" | files/recovery.cpp:* includes "terminal/key_decoder.h"; quartok_files sees only: files platform shell
+a screen includes the terminal | files/recovery.cpp | #include "terminal_frames/key_decoder.h" | files/recovery.cpp:* includes "terminal_frames/key_decoder.h"; quartok_files sees only: files platform shell
 a screen includes another screen | sheet/printed_sheet.cpp | #include "files/recovery.h" | sheet/printed_sheet.cpp:* includes "files/recovery.h"; quartok_sheet sees only: platform sheet shell
 the platform includes the shell | platform/platform.cpp | #include "shell/console.h" | platform/platform.cpp:* includes "shell/console.h"; quartok_platform sees only: platform
 the POSIX file system includes the terminal | posix/posix_file_system.cpp | #include "terminal/terminal_platform.h" | posix/posix_file_system.cpp:* includes "terminal/terminal_platform.h"; quartok_posix sees only: platform posix
-the browser includes the terminal | web/browser_main.cpp | #include "terminal/terminal_renderer.h" | web/browser_main.cpp:* includes "terminal/terminal_renderer.h"; quartok_web sees only:*
+the browser includes the terminal | web/browser_main.cpp | #include "terminal_frames/terminal_renderer.h" | web/browser_main.cpp:* includes "terminal_frames/terminal_renderer.h"; quartok_web sees only:*
 a screen includes a system header | sheet/character_sheet_screen.cpp | #include <unistd.h> | sheet/character_sheet_screen.cpp:* includes the system header <unistd.h>; quartok_sheet talks to no system
 the program includes a test double | main/main.cpp | #include "testing/headless_platform.h" | main/main.cpp:* includes "testing/headless_platform.h"; quartok sees only:*
 a header named without its folder | shell/console.h | #include "number.h" | shell/console.h:* includes "number.h"; name headers by their folder ("folder/name.h")

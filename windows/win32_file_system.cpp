@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/emergency_steps.h"
-#include "windows/windows_errors.h"
-#include "windows/windows_paths.h"
+#include "windows_tables/windows_errors.h"
+#include "windows_tables/windows_paths.h"
 
 namespace {
 

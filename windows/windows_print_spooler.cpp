@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "windows/printer_status.h"
-#include "windows/spooler_worker.h"
-#include "windows/windows_errors.h"
+#include "windows_tables/printer_status.h"
+#include "windows_tables/spooler_worker.h"
+#include "windows_tables/windows_errors.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "windows/console_keys.h"
+#include "windows_tables/console_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "terminal/key_decoder.h"
+#include "terminal_frames/key_decoder.h"
 
 namespace {
 

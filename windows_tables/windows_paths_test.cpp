@@ -1,4 +1,4 @@
-#include "windows/windows_paths.h"
+#include "windows_tables/windows_paths.h"
 
 #include <gtest/gtest.h>
 

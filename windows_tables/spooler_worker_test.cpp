@@ -1,4 +1,4 @@
-#include "windows/spooler_worker.h"
+#include "windows_tables/spooler_worker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 

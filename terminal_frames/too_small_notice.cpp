@@ -1,4 +1,4 @@
-#include "terminal/too_small_notice.h"
+#include "terminal_frames/too_small_notice.h"
 
 bool tooSmallForScreen(TerminalSize size) { return size.rows < smallestRows || size.columns < smallestColumns; }
 

@@ -1,6 +1,6 @@
-#include "windows/console_drawing.h"
+#include "windows_tables/console_drawing.h"
 
-#include "terminal/too_small_notice.h"
+#include "terminal_frames/too_small_notice.h"
 
 ConsoleDrawing::ConsoleDrawing(const TerminalCharset& charset, TerminalSize size)
     : renderer_(charset, EraseColor::currentBackground), size_(size) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/terminal_renderer.h"
 
 // Row 25 may be missing (it never scrolls and the screens rarely use it);
 // anything less cannot show the game.

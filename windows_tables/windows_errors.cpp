@@ -1,4 +1,4 @@
-#include "windows/windows_errors.h"
+#include "windows_tables/windows_errors.h"
 
 #include <array>
 

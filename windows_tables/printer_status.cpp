@@ -1,4 +1,4 @@
-#include "windows/printer_status.h"
+#include "windows_tables/printer_status.h"
 
 #include <array>
 

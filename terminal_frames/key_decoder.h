@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/key_text.h"
-#include "terminal/terminal_charset.h"
+#include "terminal_frames/terminal_charset.h"
 
 // Decodes the bytes a terminal sends for key presses: plain characters,
 // UTF-8, and the escape sequences of xterm, VT220, rxvt, tmux/screen and the

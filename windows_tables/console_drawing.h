@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "terminal/terminal_charset.h"
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/terminal_charset.h"
+#include "terminal_frames/terminal_renderer.h"
 
 class ConsoleDrawing {
  public:

@@ -1,10 +1,10 @@
-#include "windows/console_drawing.h"
+#include "windows_tables/console_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "terminal/too_small_notice.h"
+#include "terminal_frames/too_small_notice.h"
 #include "testing/expected_screens.h"
 
 namespace {

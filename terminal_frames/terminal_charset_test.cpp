@@ -1,4 +1,4 @@
-#include "terminal/terminal_charset.h"
+#include "terminal_frames/terminal_charset.h"
 
 #include <gtest/gtest.h>
 

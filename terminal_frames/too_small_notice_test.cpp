@@ -1,4 +1,4 @@
-#include "terminal/too_small_notice.h"
+#include "terminal_frames/too_small_notice.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "testing/file_failure_testing.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_files.h"
-#include "windows/windows_errors.h"
+#include "windows_tables/windows_errors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
-#include "terminal/terminal_charset.h"
+#include "terminal_frames/terminal_charset.h"
 
 struct TerminalSize {
   int rows = screenRows;
