@@ -7,6 +7,8 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 
+RecoveryState recovery;
+
 namespace {
 
 constexpr int mostRecoveryFiles = 10;  // RECOVER.PLR, then RECOVER1.PLR to RECOVER9.PLR

@@ -3,14 +3,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "files/recovery.h"
-#include "main_menu/run_state.h"
-#include "terminal/cups_print_spooler.h"
+#include "main_menu/run_program.h"
 #include "posix/posix_file_system.h"
+#include "terminal/cups_print_spooler.h"
 #include "terminal/terminal_platform.h"
-#include "shell/fatal_error.h"
-#include "main_menu/main_menu.h"
-#include "shell/program_end.h"
 
 namespace {
 
@@ -27,11 +23,5 @@ namespace {
 int main() {
   std::set_terminate(endBeforeTheTerminal);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
-  resetRun({.platform = terminal.get()});
-  std::set_terminate(reportUnexpectedEnd);
-  keepMemoryForTheReport();
-  setPrintSpooler(&cupsPrintSpooler());
-  setFileSystem(&posixFileSystem());
-  setFailureStep(keepUnsavedCharacter);
-  mainMenu();
+  runProgram({terminal.get(), &cupsPrintSpooler(), &posixFileSystem()});
 }
