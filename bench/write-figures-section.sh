@@ -8,8 +8,10 @@ set -euo pipefail
 figures=$(cd "$(dirname "$0")/.." && pwd)/FIGURES.md
 begin="<!-- $1 writes from here -->"
 end="<!-- $1 writes up to here -->"
-grep -qxF "$begin" "$figures" && grep -qxF "$end" "$figures" ||
-  { echo "$figures has no section of $1" >&2; exit 1; }
+if ! grep -qxF "$begin" "$figures" || ! grep -qxF "$end" "$figures"; then
+  echo "$figures has no section of $1" >&2
+  exit 1
+fi
 text=$(mktemp)
 trap 'rm -f "$text" "$text.new"' EXIT
 cat > "$text"
