@@ -5,6 +5,7 @@
 
 #include "main_menu/run_program.h"
 #include "posix/posix_file_system.h"
+#include "shell/fatal_error.h"
 #include "terminal/cups_print_spooler.h"
 #include "terminal/terminal_platform.h"
 
@@ -23,5 +24,5 @@ namespace {
 int main() {
   std::set_terminate(endBeforeTheTerminal);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
-  runProgram({terminal.get(), &cupsPrintSpooler(), &posixFileSystem()});
+  runProgram({terminal.get(), &cupsPrintSpooler(), &posixFileSystem()}, prepareTheReportOfUnexpectedEnds);
 }

@@ -5,6 +5,8 @@
 #include "platform/installed_services.h"
 
 // Starts a run with these services and the recovery file as its failure
-// step, from then on reports an unexpected end (memory that ran out
-// included) on the screen, and runs the main menu, which ends the run.
-void runProgram(const InstalledServices& services);
+// step, then runs the main menu, which ends the run. Before the run it
+// calls prepareUnexpectedEnds, where the edition gives one:
+// prepareTheReportOfUnexpectedEnds (shell/fatal_error.h), so that memory
+// that runs out ends the run through the report on the screen.
+void runProgram(const InstalledServices& services, void (*prepareUnexpectedEnds)() = nullptr);

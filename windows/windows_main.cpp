@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "main_menu/run_program.h"
+#include "shell/fatal_error.h"
 #include "windows/console_platform.h"
 #include "windows/win32_file_system.h"
 #include "windows/windows_print_spooler.h"
@@ -22,5 +23,5 @@ namespace {
 int main() {
   std::set_terminate(endBeforeTheConsole);
   std::unique_ptr<Platform> console = startConsolePlatform();
-  runProgram({console.get(), &windowsPrintSpooler(), &win32FileSystem()});
+  runProgram({console.get(), &windowsPrintSpooler(), &win32FileSystem()}, prepareTheReportOfUnexpectedEnds);
 }
