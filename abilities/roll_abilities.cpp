@@ -8,6 +8,8 @@
 #include "shell/keys.h"
 #include "shell/random_generator.h"
 
+RollSet rollSet;
+
 namespace {
 
 struct RolledScore {

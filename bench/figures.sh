@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every figure of QUARTOK's speed and footprint on this machine, each beside
 # references measured in the same run, printed as one Markdown table with
-# the ratio and, where there is one, the goal.
+# the ratio and, where there is one, the goal, and written into this
+# script's section of FIGURES.md.
 #
 #   bench/figures.sh BUILD_DIR
 #
@@ -30,7 +31,7 @@ build=$(realpath "$1")
 binary=$build/quartok
 bench=$build/quartok_bench
 for program in "$binary" "$bench"; do
-  [[ -x $program ]] || { echo "$program is missing: build it first (cmake -S . -B $1 -DQUARTOK_BENCHMARKS=ON && cmake --build $1)" >&2; exit 1; }
+  [[ -x $program ]] || { echo "$program is missing: build it first (cmake --preset check && cmake --build --preset check)" >&2; exit 1; }
 done
 for tool in cc script jq; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
@@ -248,6 +249,7 @@ own_bytes=$(whole FrameWholeSessionOwnEraseColor bytes)
 save=$(field BM_SaveBesideBareSystemCalls save_us)
 bare=$(field BM_SaveBesideBareSystemCalls bare_us)
 frame_row() { echo "$(whole "$1" bytes) B | least $(whole "$1" least) B | $(ratio "$(whole "$1" bytes)" "$(whole "$1" least)")"; }
+{
 # shellcheck disable=SC2016  # backquotes are Markdown here
 cat <<TABLE
 | What | QUARTOK | Reference (same run) | Ratio | Goal |
@@ -279,3 +281,5 @@ echo "Least bytes: the printable characters that differ plus the cursor position
 if [[ $library_build == debug ]]; then
   echo "The Google Benchmark library here is a debug build (Debian's libbenchmark): its own loop adds to the per-call times."
 fi
+} | tee "$work/figures.md"
+"$here/write-figures-section.sh" bench/figures.sh < "$work/figures.md"

@@ -21,7 +21,7 @@
 #include "main_menu/run_state.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/terminal_renderer.h"
 #include "shell/character_record.h"
 #include "shell/console.h"
 #include "shell/keys.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "terminal/key_decoder.h"
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/key_decoder.h"
+#include "terminal_frames/terminal_renderer.h"
 #include "shell/console.h"
 #include "testing/expected_screens.h"
 

@@ -1,5 +1,5 @@
 # The terminal edition as a Debian package: `cpack -G DEB` in a build
-# directory (README, Install). The program goes to /usr/games and its manual
+# directory (README, Installing). The program goes to /usr/games and its manual
 # page, compressed, to section 6, as Debian lays out games (see
 # debian_layout.cmake). CUPS is only recommended: the program loads its
 # client library at the first printed sheet and runs without it.

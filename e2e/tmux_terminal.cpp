@@ -1,6 +1,7 @@
 #include "e2e/tmux_terminal.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <stdexcept>
 #include <thread>
 
@@ -117,21 +119,19 @@ TerminalScreen parseCapture(const std::string& capture, int rows, int columns) {
       i = end + 1;
       continue;
     }
-    char32_t value = byte;
-    std::size_t size = 1;
-    if (byte >= 0xF0) { value = byte & 0x07u; size = 4; }
-    else if (byte >= 0xE0) { value = byte & 0x0Fu; size = 3; }
-    else if (byte >= 0xC0) { value = byte & 0x1Fu; size = 2; }
-    for (std::size_t k = 1; k < size && i + k < capture.size(); ++k) {
-      value = (value << 6) | (static_cast<unsigned char>(capture[i + k]) & 0x3Fu);
+    // The text up to the next escape sequence or row, one cell a character.
+    std::size_t end = i;
+    while (end < capture.size() && capture[end] != '\n' && capture[end] != 0x1b) ++end;
+    if (end == i) ++end;  // an escape that starts no SGR sequence
+    for (char32_t character : charactersOfUtf8(std::string_view(capture).substr(i, end - i))) {
+      if (column < columns) {
+        TerminalCell cell = pen;
+        cell.character = character;
+        screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
+      }
+      ++column;
     }
-    i += size;
-    if (column < columns) {
-      TerminalCell cell = pen;
-      cell.character = value;
-      screen.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
-    }
-    ++column;
+    i = end;
   }
   return screen;
 }

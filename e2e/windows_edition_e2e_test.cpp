@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -674,7 +675,9 @@ TEST(WindowsEditionPrinting, QueuesThatRefuseWaitOrNeverAnswerGiveTheirReports) 
          spooler.removeQueue("sheet");
          spooler.addQueue("sheet", true);
        },
-       "Device I/O error in module QUARTOK  at address 6000:0040"},
+       // Wine learns of the refusal from CUPS when the job starts or only
+       // when it ends, as its cached printer state allows.
+       "Device I/O error in module QUARTOK  at address 6000:00[34]0"},
       {"a paused queue", [&] { spooler.pause("sheet"); }, [&] { spooler.resume("sheet"); }, ""},
       {"a spooler that never answers", [&] { spooler.freeze(); }, [&] { spooler.thaw(); },
        "Device timeout in module QUARTOK  at address 6000:0010"},
@@ -692,7 +695,7 @@ TEST(WindowsEditionPrinting, QueuesThatRefuseWaitOrNeverAnswerGiveTheirReports) 
       const std::vector<std::string> drawn = textOfPostScript(spooler.lastJob("sheet"));
       EXPECT_EQ(drawn.size(), 13u) << row.what;
     } else {
-      EXPECT_NE(run.screen.find(row.report), std::string::npos) << row.what << "\n" << run.screen;
+      EXPECT_TRUE(std::regex_search(run.screen, std::regex(row.report))) << row.what << "\n" << run.screen;
       EXPECT_EQ(run.status, 1) << row.what;
       EXPECT_EQ(spooler.lastJob("sheet"), "(none)") << row.what;
     }

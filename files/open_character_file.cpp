@@ -7,6 +7,8 @@
 #include "shell/fatal_error.h"
 #include "shell/program_end.h"
 
+OpenCharacterFile openFile;
+
 std::size_t OpenCharacterFile::read(unsigned char* buffer, std::size_t size) {
   std::size_t count = 0;
   if (Failure failure = fileSystem().readFromFile(reading, buffer, size, count)) {

@@ -7,6 +7,8 @@
 #include "platform/file_system.h"
 #include "platform/platform.h"
 
+RecoveryState recovery;
+
 namespace {
 
 constexpr int mostFreeNames = 10;  // BASE.EXT, then BASE1.EXT to BASE9.EXT

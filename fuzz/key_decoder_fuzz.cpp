@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "terminal/key_decoder.h"
+#include "terminal_frames/key_decoder.h"
 
 namespace {
 

@@ -3,14 +3,11 @@
 #include <cstdlib>
 #include <exception>
 
-#include "files/recovery.h"
-#include "main_menu/run_state.h"
-#include "terminal/cups_print_spooler.h"
+#include "main_menu/run_program.h"
 #include "posix/posix_file_system.h"
-#include "terminal/terminal_platform.h"
 #include "shell/fatal_error.h"
-#include "main_menu/main_menu.h"
-#include "shell/program_end.h"
+#include "terminal/cups_print_spooler.h"
+#include "terminal/terminal_platform.h"
 
 namespace {
 
@@ -27,11 +24,5 @@ namespace {
 int main() {
   std::set_terminate(endBeforeTheTerminal);
   std::unique_ptr<Platform> terminal = startTerminalPlatform();
-  resetRun({.platform = terminal.get()});
-  std::set_terminate(reportUnexpectedEnd);
-  keepMemoryForTheReport();
-  setPrintSpooler(&cupsPrintSpooler());
-  setFileSystem(&posixFileSystem());
-  setFailureStep(keepUnsavedCharacter);
-  mainMenu();
+  runProgram({terminal.get(), &cupsPrintSpooler(), &posixFileSystem()}, prepareTheReportOfUnexpectedEnds);
 }

@@ -9,19 +9,6 @@
 #include "shell/keys.h"
 #include "shell/random_generator.h"
 
-// Every global of the run. The shared layers define no other writable
-// global (run_state_test.cpp checks the libraries for one).
-CharacterRecord record;
-Console console;
-Number menuChoice = 0;
-RandomGenerator randomGenerator;
-RollSet rollSet;
-OpenCharacterFile openFile;
-RecoveryState recovery;
-Printer printer;
-ClosingSteps closingSteps;
-InstalledServices installedServices;
-
 void resetRun(const InstalledServices& services, ClosingStep failureStep) {
   record = {};
   console = {};

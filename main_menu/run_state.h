@@ -1,12 +1,12 @@
 // One run of the program: its state and the one reset that starts it.
 //
-// The run's globals keep their names and are declared beside the code
-// that uses them (record, console, menuChoice, randomGenerator, rollSet,
-// openFile, recovery, printer, closingSteps, installedServices), but they
-// are all defined in run_state.cpp, and resetRun puts every one back as it
-// is when the program starts. A global added to the program belongs there
-// too: run_state_test.cpp fails on any writable global of the shared
-// layers that resetRun does not reset.
+// The run's globals are declared and defined beside the code that uses
+// them, each in its own layer (record, console, menuChoice,
+// randomGenerator, rollSet, openFile, recovery, printer, closingSteps,
+// installedServices), and resetRun puts every one back as it is when the
+// program starts. A global added to the program is reset here too:
+// run_state_test.cpp fails on any writable global of the shared layers
+// that resetRun does not reset.
 #pragma once
 
 #include "platform/installed_services.h"
@@ -14,7 +14,7 @@
 
 // Starts a run: every global as at the program's start, nothing open and
 // no closing step, with these services installed and this failure step
-// (see setFailureStep). Each program calls it before mainMenu, and each
+// (see setFailureStep). runProgram calls it before mainMenu, and each
 // test and benchmark before it drives the screens. It only forgets what a
 // run left open: a caller that may have left a file or a print job open
 // closes it first.

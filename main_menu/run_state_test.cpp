@@ -153,8 +153,7 @@ std::vector<WritableGlobal> writableGlobals(const std::string& libraries) {
   std::istringstream lines(run.standardOutput);
   std::string object;
   for (std::string line; std::getline(lines, line);) {
-    // "Symbols from libquartok_core.a[console.cpp.o]:" or "Symbols from
-    // /path/run_state.cpp.o:" starts each object.
+    // "Symbols from libquartok_shell.a[console.cpp.o]:" starts each object.
     if (line.rfind("Symbols from ", 0) == 0) {
       object = line.substr(0, line.find_last_not_of("]:") + 1);
       object.erase(0, object.find_last_of("[/") + 1);
@@ -186,18 +185,16 @@ TEST(RunStateTest, TheSharedLayersKeepNoWritableGlobalOutsideTheRunState) {
   for (const RunGlobal& global : runGlobals) listed.insert(global.name);
   std::set<std::string> defined;
   for (const WritableGlobal& global : writableGlobals(QUARTOK_SHARED_LIBRARIES)) {
-    if (global.object.rfind("run_state.cpp.", 0) == 0) {
+    if (listed.contains(global.name)) {
       defined.insert(global.name);
-      EXPECT_TRUE(listed.contains(global.name))
-          << global.name << " is part of the run's state: reset it in resetRun and add it to runGlobals";
     } else {
       EXPECT_TRUE(notRunState.contains(global.name) || notRunState.contains(global.object + ":" + global.name))
           << global.object << " defines the writable global " << global.name
-          << ": define it with the run's state (main_menu/run_state.cpp) and reset it in resetRun"
-          << " (a constant built at start goes in notRunState)";
+          << ": it is part of the run's state: reset it in resetRun (main_menu/run_state.cpp) and add it to"
+          << " runGlobals (a constant built at start goes in notRunState)";
     }
   }
-  EXPECT_EQ(defined, listed) << "every global of runGlobals is defined in main_menu/run_state.cpp";
+  EXPECT_EQ(defined, listed) << "every global of runGlobals is defined in the shared layers";
 }
 
 }  // namespace

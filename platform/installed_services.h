@@ -1,7 +1,6 @@
 // The services installed for the run, behind platform(), printSpooler()
-// and fileSystem(). Defined with the rest of the run's state
-// (main_menu/run_state.cpp), set by resetRun and changed one at a time by
-// setPlatform, setPrintSpooler and setFileSystem.
+// and fileSystem(). Set by resetRun (main_menu/run_state.cpp) and changed
+// one at a time by setPlatform, setPrintSpooler and setFileSystem.
 #pragma once
 
 class FileSystem;

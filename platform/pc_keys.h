@@ -1,8 +1,9 @@
 // The keys of a PC keyboard as key texts: the scan codes of the function,
 // cursor and editing keys, and the forms a PC gives for them with Shift,
 // Ctrl or Alt. Every platform's keyboard (a terminal's bytes in
-// terminal/key_decoder.cpp, a browser's key events in web/browser_keys.cpp)
-// is turned into key texts through these, so a key's code is written once.
+// terminal_frames/key_decoder.cpp, a browser's key events in
+// web/browser_keys.cpp) is turned into key texts through these, so a key's
+// code is written once.
 // Pure functions over small tables; a platform first works out which key
 // was pressed and which one modifier was held, then asks here.
 #pragma once

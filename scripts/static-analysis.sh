@@ -10,10 +10,10 @@ build=${1:-build-check}
 echo "== clang-tidy"
 # web/ is compiled by emscripten, in the web page's build, and checked by
 # scripts/lint-web.sh.
-# Of windows/, the program's own files are built by mingw-w64 only (with
-# its warnings as errors); its pure tables are built here and checked.
-windows_only='^windows/(console_platform|win32_file_system|windows_print_spooler|windows_main|windows_error_codes_check)\.cpp$'
-mapfile -t sources < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/' | grep -v -E "$windows_only")
+# windows/ is built by mingw-w64 only (with its warnings as errors); the
+# Windows edition's pure tables (windows_tables/) are built here and
+# checked.
+mapfile -t sources < <(git ls-files '*.cpp' | grep -v -e '^fuzz/' -e '^web/' -e '^windows/')
 # Of web/, the browser's key table is built here too (for its tests).
 mapfile -t -O "${#sources[@]}" sources < <(git ls-files 'web/browser_keys*.cpp')
 run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]/#/$PWD/}" > "$build/clang-tidy.log" 2>&1 || {

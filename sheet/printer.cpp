@@ -5,6 +5,8 @@
 #include "shell/fatal_error.h"
 #include "shell/program_end.h"
 
+Printer printer;
+
 namespace {
 
 constexpr unsigned char backspace = 8;

@@ -2,6 +2,8 @@
 
 #include "platform/platform.h"
 
+Console console;
+
 namespace {
 
 constexpr int scrollingRows = 24;

@@ -107,6 +107,11 @@ void keepMemoryForTheReport() {
   std::set_new_handler(giveUpTheReserve);
 }
 
+void prepareTheReportOfUnexpectedEnds() {
+  std::set_terminate(reportUnexpectedEnd);
+  keepMemoryForTheReport();
+}
+
 void reportUnexpectedEnd() {
   // A second failure while reporting the first one ends the run at once.
   static int entered = 0;

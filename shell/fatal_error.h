@@ -33,6 +33,12 @@ std::string reportLine(FatalError error, CallSite site);
 // the limit is reached by something small.
 void keepMemoryForTheReport();
 
+// Both: reportUnexpectedEnd as the terminate handler and the memory set
+// aside. For the editions whose build can catch exceptions (the web
+// page's cannot: a throw ends the program there, and this code is 28 KB of
+// it).
+void prepareTheReportOfUnexpectedEnds();
+
 // The break of a line entry: "*Break*" at the cursor (after the typed text,
 // which the caller has moved to), then the same ending without a report.
 [[noreturn]] void reportBreak();

@@ -5,6 +5,8 @@
 #include "shell/console.h"
 #include "shell/fatal_error.h"
 
+Number menuChoice = 0;
+
 namespace {
 
 // Digits give 0 to 9, every other key 0.

@@ -6,6 +6,8 @@
 #include "platform/platform.h"
 #include "shell/console.h"
 
+ClosingSteps closingSteps;
+
 namespace {
 
 void runClosingSteps() {

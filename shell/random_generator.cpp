@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+RandomGenerator randomGenerator;
+
 namespace {
 
 // The bits of a value (memcpy: std::bit_cast is missing from some libraries).

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "terminal/locale_charset.h"
-#include "terminal/terminal_charset.h"
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/terminal_charset.h"
+#include "terminal_frames/terminal_renderer.h"
 #include "testing/run_process.h"
 #include "testing/temporary_directory.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/terminal_renderer.h"
+#include "terminal_frames/terminal_renderer.h"
 
 // The "bce" flag of a compiled terminfo entry (either format of term(5));
 // none when the bytes are not such an entry.

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "terminal/terminal_charset.h"
+#include "terminal_frames/terminal_charset.h"
 
 // The set of the user's locale (LC_ALL, then LC_CTYPE, then LANG). The C
 // and POSIX locales, UTF-8 and the multibyte sets give UTF-8: a container

@@ -20,13 +20,13 @@
 #include <string_view>
 
 #include "terminal/back_color_erase.h"
-#include "terminal/key_decoder.h"
+#include "terminal_frames/key_decoder.h"
 #include "terminal/locale_charset.h"
 #include "platform/local_clock.h"
 #include "platform/emergency_steps.h"
-#include "terminal/terminal_charset.h"
-#include "terminal/terminal_renderer.h"
-#include "terminal/too_small_notice.h"
+#include "terminal_frames/terminal_charset.h"
+#include "terminal_frames/terminal_renderer.h"
+#include "terminal_frames/too_small_notice.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include "platform/emergency_steps.h"
 #include "platform/local_clock.h"
-#include "terminal/key_decoder.h"
-#include "terminal/terminal_charset.h"
-#include "windows/console_drawing.h"
-#include "windows/cp437_console_charset.h"
-#include "windows/console_keys.h"
+#include "terminal_frames/key_decoder.h"
+#include "terminal_frames/terminal_charset.h"
+#include "windows_tables/console_drawing.h"
+#include "windows_tables/console_keys.h"
+#include "windows_tables/cp437_console_charset.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/emergency_steps.h"
-#include "windows/device_names.h"
-#include "windows/windows_errors.h"
-#include "windows/windows_paths.h"
+#include "windows_tables/device_names.h"
+#include "windows_tables/windows_errors.h"
+#include "windows_tables/windows_paths.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include "windows/console_keys.h"
-#include "windows/printer_status.h"
-#include "windows/windows_errors.h"
+#include "windows_tables/console_keys.h"
+#include "windows_tables/printer_status.h"
+#include "windows_tables/windows_errors.h"
 
 namespace we = windowsErrors;
 static_assert(we::fileNotFound == ERROR_FILE_NOT_FOUND && we::pathNotFound == ERROR_PATH_NOT_FOUND);

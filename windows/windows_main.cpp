@@ -3,11 +3,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "files/recovery.h"
-#include "main_menu/main_menu.h"
-#include "main_menu/run_state.h"
+#include "main_menu/run_program.h"
 #include "shell/fatal_error.h"
-#include "shell/program_end.h"
 #include "windows/console_platform.h"
 #include "windows/win32_file_system.h"
 #include "windows/windows_print_spooler.h"
@@ -26,11 +23,5 @@ namespace {
 int main() {
   std::set_terminate(endBeforeTheConsole);
   std::unique_ptr<Platform> console = startConsolePlatform();
-  resetRun({.platform = console.get()});
-  std::set_terminate(reportUnexpectedEnd);
-  keepMemoryForTheReport();
-  setPrintSpooler(&windowsPrintSpooler());
-  setFileSystem(&win32FileSystem());
-  setFailureStep(keepUnsavedCharacter);
-  mainMenu();
+  runProgram({console.get(), &windowsPrintSpooler(), &win32FileSystem()}, prepareTheReportOfUnexpectedEnds);
 }

@@ -16,12 +16,12 @@
 #include "files/recovery.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "windows/printed_file_name.h"
-#include "windows/printed_page.h"
-#include "windows/printer_status.h"
-#include "windows/spooler_worker.h"
 #include "windows/win32_file_system.h"
-#include "windows/windows_errors.h"
+#include "windows_tables/printed_file_name.h"
+#include "windows_tables/printed_page.h"
+#include "windows_tables/printer_status.h"
+#include "windows_tables/spooler_worker.h"
+#include "windows_tables/windows_errors.h"
 
 namespace {
 

@@ -2,11 +2,14 @@
 // against an empty canvas page that draws one line of text (on this
 // machine, on a phone's network and on a phone's processor), the processor
 // time while idle at the menu against about:blank, and the time from a key
-// to its frame. Each figure and its reference come from the same run.
+// to its frame. Each figure and its reference come from the same run,
+// printed and written into this script's section of FIGURES.md.
 // Usage (after scripts/build-web.sh and npm ci in web/): node web/bench/bench.mjs
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launchBrowser, siteDir, startSite, waitForText } from '../tests/harness.mjs';
 
 const median = (values) => {
@@ -149,15 +152,21 @@ const urls = { game: site.url, empty: empty.url };
 const browser = await launchBrowser();
 const times = (figures) => `median ${figures.game.toFixed(0)} ms (empty canvas page: ${figures.blank.toFixed(0)} ms;`
   + ` ${(figures.game / figures.blank).toFixed(2)}x)`;
+// Every line printed, for FIGURES.md.
+const report = [];
+const say = (line) => {
+  console.log(line);
+  report.push(line);
+};
 try {
-  console.log('| file | raw | gzip | brotli |\n|---|---|---|---|');
-  for (const [name, raw, gzip, brotli] of pageSize()) console.log(`| ${name} | ${kb(raw)} | ${kb(gzip)} | ${kb(brotli)} |`);
+  say('| file | raw | gzip | brotli |\n|---|---|---|---|');
+  for (const [name, raw, gzip, brotli] of pageSize()) say(`| ${name} | ${kb(raw)} | ${kb(gzip)} | ${kb(brotli)} |`);
 
-  console.log('');
+  say('');
   const rounds = 15;
   for (const visit of ['first', 'returning']) {
     const figures = await firstFrames(browser, urls, visit, rounds);
-    console.log(`navigation to the first main-menu frame, ${visit} visit: ${times(figures)}, ${rounds} visits each`);
+    say(`navigation to the first main-menu frame, ${visit} visit: ${times(figures)}, ${rounds} visits each`);
   }
 
   // The floor on a phone's network: one round trip and the bytes that came
@@ -168,14 +177,14 @@ try {
     const floor = phoneNetwork.latency + (figures.bytes / phoneNetwork.downloadThroughput) * 1000;
     const floorText = visit === 'first'
       ? `; ${kb(figures.bytes)} over the network before it, floor ${floor.toFixed(0)} ms (${(figures.game / floor).toFixed(2)}x)` : '';
-    console.log(`phone network (150 ms round trip, 1.6 Mbit/s), ${visit} visit: ${times(figures)}${floorText},`
+    say(`phone network (150 ms round trip, 1.6 Mbit/s), ${visit} visit: ${times(figures)}${floorText},`
       + ` ${phoneRounds} visits each`);
   }
 
   const phoneCpu = { cpu: 4 };
   for (const visit of ['first', 'returning']) {
     const figures = await firstFrames(browser, urls, visit, rounds, phoneCpu);
-    console.log(`processor slowed 4x, ${visit} visit: ${times(figures)}, ${rounds} visits each`);
+    say(`processor slowed 4x, ${visit} visit: ${times(figures)}, ${rounds} visits each`);
   }
 
   const seconds = 10;
@@ -188,12 +197,14 @@ try {
   };
   const idleGame = await idleCpu(browser, site.url, settled, seconds);
   const idleBlank = await idleCpu(browser, 'about:blank', () => new Promise((resolve) => setTimeout(resolve, 2000)), seconds);
-  console.log(`processor time idle at the main menu for ${seconds} s: ${idleGame.toFixed(1)} ms (about:blank: ${idleBlank.toFixed(1)} ms)`);
+  say(`processor time idle at the main menu for ${seconds} s: ${idleGame.toFixed(1)} ms (about:blank: ${idleBlank.toFixed(1)} ms)`);
 
   for (const [name, emulation] of [['', undefined], [', processor slowed 4x', phoneCpu]]) {
     const latencies = await keyToFrame(browser, site.url, 50, emulation);
-    console.log(`key to frame${name}: median ${median(latencies).toFixed(2)} ms, slowest ${Math.max(...latencies).toFixed(2)} ms over ${latencies.length} keys`);
+    say(`key to frame${name}: median ${median(latencies).toFixed(2)} ms, slowest ${Math.max(...latencies).toFixed(2)} ms over ${latencies.length} keys`);
   }
+  execFileSync(join(dirname(fileURLToPath(import.meta.url)), '../../bench/write-figures-section.sh'), ['web/bench/bench.mjs'],
+    { input: `${report.join('\n')}\n`, stdio: ['pipe', 'inherit', 'inherit'] });
 } finally {
   await browser.close();
   await site.close();

@@ -1,0 +1,3 @@
+#include "platform/installed_services.h"
+
+InstalledServices installedServices;

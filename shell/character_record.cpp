@@ -1,0 +1,3 @@
+#include "shell/character_record.h"
+
+CharacterRecord record;
