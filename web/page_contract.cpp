@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/recovery.h"
 #include "files/uploaded_file_name.h"
 #include "web/browser_keys.h"
 
@@ -47,6 +48,21 @@ EM_JS(void, jsCancelPrintJob, (), { Module.page.cancelPrintJob(); });
 EM_JS(void, jsLineEntryBegins, (int number), { Module.page.lineEntryBegins(number ? 'number' : 'text'); });
 EM_JS(void, jsLineEntryEnds, (), { Module.page.lineEntryEnds(); });
 
+EM_JS(int, jsStoredFileSize, (const char* name), {
+  const bytes = Module.page.storedFile(UTF8ToString(name));
+  return bytes ? bytes.length : -1;
+});
+EM_JS(void, jsCopyStoredFile, (const char* name, char* out), {
+  HEAPU8.set(Module.page.storedFile(UTF8ToString(name)), out);
+});
+
+// Leaves the refusal's name (ASCII) in `refusal` of `size` bytes.
+EM_ASYNC_JS(void, jsStoreFile, (const char* name, const char* bytes, int size, char* refusal, int refusalSize), {
+  const stored = HEAPU8.slice(bytes, bytes + size);
+  const answer = await Module.page.storeFile(UTF8ToString(name), stored);
+  stringToUTF8(answer, refusal, refusalSize);
+});
+
 }  // namespace
 
 void pageDrawFrame(const Screen& screen) {
@@ -76,6 +92,20 @@ bool pageFinishPrintJob() { return jsFinishPrintJob() != 0; }
 void pageCancelPrintJob() { jsCancelPrintJob(); }
 void pageLineEntryBegins(LineEntryKind kind) { jsLineEntryBegins(kind == LineEntryKind::number ? 1 : 0); }
 void pageLineEntryEnds() { jsLineEntryEnds(); }
+
+std::optional<std::string> pageStoredFile(const std::string& name) {
+  const int size = jsStoredFileSize(name.c_str());
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (size > 0) jsCopyStoredFile(name.c_str(), bytes.data());
+  return bytes;
+}
+
+std::string pageStoreFile(const std::string& name, const std::string& bytes) {
+  char refusal[64] = {};
+  jsStoreFile(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), refusal, static_cast<int>(sizeof refusal));
+  return refusal;
+}
 
 // ---------------------------------------------------------------------------
 // The page's calls of the program
@@ -121,6 +151,13 @@ EMSCRIPTEN_KEEPALIVE int quartokStoredFileName(const char* uploadedName) {
   const bool accepted = stored.refusal.empty();
   answer = accepted ? std::move(stored.name) : std::move(stored.refusal);
   return accepted ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int quartokHasUnsavedChanges() { return characterHasUnsavedChanges() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int quartokUnsavedCharacterFile() {
+  answer = unsavedCharacterFileBytes();
+  return static_cast<int>(answer.size());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quartokAnswer() { return answer.data(); }

@@ -18,6 +18,8 @@
 //   twice.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/key_text.h"
@@ -71,6 +73,17 @@ void pageCancelPrintJob();
 void pageLineEntryBegins(LineEntryKind kind);
 void pageLineEntryEnds();
 
+// storedFile(name): the bytes of the file `name` (UTF-8, e.g. "TAVIN.PLR")
+// as the page's store holds it, or undefined when it holds none.
+std::optional<std::string> pageStoredFile(const std::string& name);
+
+// storeFile(name, bytes): a promise that resolves once the browser's
+// storage holds `bytes` as the file `name` (the program waits on it), to
+// the empty string, or to the name of the DOMException with which the
+// browser refused the write (e.g. "QuotaExceededError"); after a refusal
+// the store holds what it held before.
+std::string pageStoreFile(const std::string& name, const std::string& bytes);
+
 // Calls added later go above this line, each with its comment, its
 // definition in page_contract.cpp and its function in the page's side
 // (web/page/runs.js).
@@ -101,6 +114,14 @@ int quartokKeysOfPaste(const char* text);
 // or 0 with the reason no save could use the name; the answer is UTF-8 of
 // quartokAnswerSize() bytes.
 int quartokStoredFileName(const char* uploadedName);
+
+// quartokHasUnsavedChanges(): 1 when the character holds changes that no
+// save or load has put in a file, else 0.
+int quartokHasUnsavedChanges();
+
+// quartokUnsavedCharacterFile(): the character file of the character with
+// its unsaved changes, as a save writes it; gives the answer's size.
+int quartokUnsavedCharacterFile();
 
 // The answer of the last call above, and its size in bytes.
 const char* quartokAnswer();

@@ -1,0 +1,10 @@
+// The failures the program reports for the browser's refusals of a write
+// to the page's storage (IndexedDB), by the name of the DOMException the
+// browser gives: the same situations as on a disk give the same reports.
+#pragma once
+
+#include <string_view>
+
+#include "platform/failure.h"
+
+FatalError fatalErrorOfStorageFailure(std::string_view exceptionName);
