@@ -150,9 +150,16 @@ export function storeFile(name, bytes, { keptByPage = false } = {}) {
     if (keptByPage) record.keptByPage = true;
     const db = await database();
     const transaction = db.transaction(storeName, 'readwrite', { durability: 'strict' });
+    const done = transactionDone(transaction);
     transaction.objectStore(storeName).put(record, `${databaseName}/${name}`);
-    transaction.commit?.();
-    await transactionDone(transaction);
+    // Committed at once, which a page being closed needs; a transaction
+    // that has ended already says how in `done`.
+    try {
+      transaction.commit?.();
+    } catch {
+      // ended: see `done`
+    }
+    await done;
     files.set(name, record);
     askToPersist();
   });
