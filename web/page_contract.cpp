@@ -10,6 +10,8 @@
 
 #include "files/recovery.h"
 #include "files/uploaded_file_name.h"
+#include "sheet/printed_sheet.h"
+#include "shell/character_record.h"
 #include "web/browser_keys.h"
 
 // ---------------------------------------------------------------------------
@@ -157,6 +159,11 @@ EMSCRIPTEN_KEEPALIVE int quartokHasUnsavedChanges() { return characterHasUnsaved
 
 EMSCRIPTEN_KEEPALIVE int quartokUnsavedCharacterFile() {
   answer = unsavedCharacterFileBytes();
+  return static_cast<int>(answer.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int quartokPrintedSheet() {
+  answer = record == CharacterRecord{} ? std::string() : printedSheetBytes(record);
   return static_cast<int>(answer.size());
 }
 

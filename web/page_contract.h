@@ -123,6 +123,11 @@ int quartokHasUnsavedChanges();
 // its unsaved changes, as a save writes it; gives the answer's size.
 int quartokUnsavedCharacterFile();
 
+// quartokPrintedSheet(): the printed sheet of the character the program
+// holds, as a print sends its bytes; gives the answer's size, 0 while the
+// character is the empty one a run starts with.
+int quartokPrintedSheet();
+
 // The answer of the last call above, and its size in bytes.
 const char* quartokAnswer();
 int quartokAnswerSize();

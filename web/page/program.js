@@ -83,3 +83,11 @@ export function hasUnsavedChanges() {
 export function unsavedCharacterFile() {
   return answerBytes(call('_quartokUnsavedCharacterFile'));
 }
+
+// The printed sheet of the character the program holds, as its bytes, or
+// null while there is none (or no program yet).
+export function printedSheet() {
+  if (!program) return null;
+  const size = call('_quartokPrintedSheet');
+  return size > 0 ? answerBytes(size) : null;
+}

@@ -151,6 +151,29 @@ describe('a save the browser refuses', () => {
   });
 });
 
+describe('the storage kept', () => {
+  test('is asked of the browser at the first save, once', async () => {
+    const context = await newGameContext(shared.browser);
+    await context.addInitScript(() => {
+      window.persistAsked = 0;
+      navigator.storage.persist = async () => {
+        window.persistAsked += 1;
+        return true;
+      };
+    });
+    const page = await openGame(context, shared.site.url);
+    await step(page, '5', 'INPUT NAME OF CHARACTER');
+    await step(page, 'HERO\r', 'THIS IS YOUR CHARARTER');
+    await step(page, '\r', 'MAIN MENU');
+    assert.equal(await page.evaluate(() => window.persistAsked), 0);
+    await saveCharacter(page);
+    assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    await saveCharacter(page);
+    assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    await context.close();
+  });
+});
+
 // Hides the page as a phone does when it switches to another app.
 function hidePage(page, how = 'visibilitychange') {
   return page.evaluate((event) => {
