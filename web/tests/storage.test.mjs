@@ -29,6 +29,13 @@ async function makeHuman(page) {
   await step(page, '3', 'MAIN MENU');
 }
 
+// Names the character from the sheet's question (the first time).
+async function nameCharacter(page, name) {
+  await step(page, '5', 'INPUT NAME OF CHARACTER');
+  await step(page, `${name}\r`, 'THIS IS YOUR CHARARTER');
+  await step(page, '\r', 'MAIN MENU');
+}
+
 async function sheetOf(page) {
   await step(page, '5', 'THIS IS YOUR CHARARTER');
   const rows = (await screenRows(page)).join('\n');
@@ -102,9 +109,7 @@ describe('a save the browser refuses', () => {
 
       // A new file: nothing stored, nothing listed.
       await step(page, 'x', 'MAIN MENU');
-      await step(page, '5', 'INPUT NAME OF CHARACTER');
-      await step(page, 'HERO\r', 'THIS IS YOUR CHARARTER');
-      await step(page, '\r', 'MAIN MENU');
+      await nameCharacter(page, 'HERO');
       await saveEndsWith(page, 'Disk full');
       assert.deepEqual(await storedNames(page), ['TAVIN.PLR']);
       assert.deepEqual(await barLists(page), ['TAVIN.PLR']);
@@ -142,9 +147,7 @@ describe('a save the browser refuses', () => {
     });
     const page = await openGame(context, shared.site.url);
     await statusSays(page, /storage could not be read/);
-    await step(page, '5', 'INPUT NAME OF CHARACTER');
-    await step(page, 'HERO\r', 'THIS IS YOUR CHARARTER');
-    await step(page, '\r', 'MAIN MENU');
+    await nameCharacter(page, 'HERO');
     await saveEndsWith(page, 'Device unavailable');
     assert.deepEqual(await barLists(page), []);
     await context.close();
@@ -162,9 +165,7 @@ describe('the storage kept', () => {
       };
     });
     const page = await openGame(context, shared.site.url);
-    await step(page, '5', 'INPUT NAME OF CHARACTER');
-    await step(page, 'HERO\r', 'THIS IS YOUR CHARARTER');
-    await step(page, '\r', 'MAIN MENU');
+    await nameCharacter(page, 'HERO');
     assert.equal(await page.evaluate(() => window.persistAsked), 0);
     await saveCharacter(page);
     assert.equal(await page.evaluate(() => window.persistAsked), 1);
@@ -211,9 +212,7 @@ describe('the unsaved character when the page is hidden', () => {
   test('is kept in UNSAVED.PLR, updated at each hide, and loads after a reload with 7, 2, UNSAVED', async () => {
     const context = await newGameContext(shared.browser, { fixedClock: false });
     const page = await openGame(context, shared.site.url);
-    await step(page, '5', 'INPUT NAME OF CHARACTER');
-    await step(page, 'HERO\r', 'THIS IS YOUR CHARARTER');
-    await step(page, '\r', 'MAIN MENU');
+    await nameCharacter(page, 'HERO');
     await hidePage(page);
     assert.match(await storedText(page, 'UNSAVED.PLR'), /^HERO\r\n/);
     await makeHuman(page);
@@ -231,9 +230,7 @@ describe('the unsaved character when the page is hidden', () => {
     const page = await openGame(context, shared.site.url);
     await upload(page, 'UNSAVED.PLR', tavinBytes);
     await statusSays(page, /Stored/);
-    await step(page, '5', 'INPUT NAME OF CHARACTER');
-    await step(page, 'HERO\r', 'THIS IS YOUR CHARARTER');
-    await step(page, '\r', 'MAIN MENU');
+    await nameCharacter(page, 'HERO');
     await hidePage(page);
     assert.match(await storedText(page, 'UNSAVED1.PLR'), /^HERO\r\n/);
     assert.deepEqual(Buffer.from(await storedFile(page, 'UNSAVED.PLR')), tavinBytes);
@@ -252,9 +249,7 @@ describe('the unsaved character when the page is hidden', () => {
     try {
       let context = await launchPersistent(profile.folder);
       let page = await openGame(context, shared.site.url);
-      await step(page, '5', 'INPUT NAME OF CHARACTER');
-      await step(page, 'WANDERER\r', 'THIS IS YOUR CHARARTER');
-      await step(page, '\r', 'MAIN MENU');
+      await nameCharacter(page, 'WANDERER');
       await hidePage(page);
       await storedText(page, 'UNSAVED.PLR');
       await context.close();
@@ -285,9 +280,7 @@ describe('the unsaved character when the page is hidden', () => {
 
     const second = await openGame(context, shared.site.url);
     countDialogs(second);
-    await step(second, '5', 'INPUT NAME OF CHARACTER');
-    await step(second, 'HERO\r', 'THIS IS YOUR CHARARTER');
-    await step(second, '\r', 'MAIN MENU');
+    await nameCharacter(second, 'HERO');
     const asked = second.waitForEvent('dialog');
     await second.close({ runBeforeUnload: true });
     await asked;
