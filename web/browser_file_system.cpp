@@ -27,10 +27,11 @@ class BrowserFileSystem final : public FileSystem {
     file.handle = -1;
     const std::optional<std::string> name = nameInRoot(path);
     if (!name) return FatalError::pathNotFound;
-    std::optional<std::string> bytes = pageStoredFile(*name);
-    if (!bytes) return FatalError::fileNotFound;
+    StoredFile stored = pageStoredFile(*name);
+    if (!stored.refusal.empty()) return fatalErrorOfStorageFailure(stored.refusal, StorageStep::read);
+    if (!stored.bytes) return FatalError::fileNotFound;
     file.handle = nextHandle_++;
-    readers_[file.handle] = {std::move(*bytes), 0};
+    readers_[file.handle] = {std::move(*stored.bytes), 0};
     return {};
   }
 
@@ -65,7 +66,7 @@ class BrowserFileSystem final : public FileSystem {
   Failure commitReplacement(FileReplacement& replacement) override {
     const Writer& writer = writers_.at(replacement.handle);
     const std::string refusal = pageStoreFile(writer.name, writer.bytes);
-    if (!refusal.empty()) return fatalErrorOfStorageFailure(refusal);
+    if (!refusal.empty()) return fatalErrorOfStorageFailure(refusal, StorageStep::write);
     writers_.erase(replacement.handle);
     replacement.handle = -1;
     return {};
@@ -81,7 +82,13 @@ class BrowserFileSystem final : public FileSystem {
     replacement.handle = -1;
     const std::optional<std::string> name = nameInRoot(path);
     if (!name) return FatalError::pathNotFound;
-    if (mustBeNew && pageStoredFile(*name)) return FatalError::pathFileAccessError;
+    // A file that must be new is not begun when the store cannot tell
+    // whether the name is taken.
+    if (mustBeNew) {
+      const StoredFile stored = pageStoredFile(*name);
+      if (!stored.refusal.empty()) return fatalErrorOfStorageFailure(stored.refusal, StorageStep::read);
+      if (stored.bytes) return FatalError::pathFileAccessError;
+    }
     replacement.handle = nextHandle_++;
     writers_[replacement.handle] = {*name, {}};
     return {};

@@ -19,10 +19,12 @@
 
 namespace {
 
-// The page's store: files by name, and the refusal its next write gets.
+// The page's store: files by name, the refusal its writes get, and the one
+// its reads get (the storage could not be read).
 struct FakeStore {
   std::map<std::string, std::string> files;
   std::string refusal;
+  std::string readRefusal;
   int writes = 0;
 };
 FakeStore store;
@@ -118,6 +120,33 @@ TEST_F(BrowserFileSystemTest, ASaveTheBrowserRefusesEndsWithItsReportAndKeepsThe
   }
 }
 
+// A storage that could not be read: a load ends with the report of the
+// refusal, never "File not found", and the recovery file is not written
+// where a file may be.
+TEST_F(BrowserFileSystemTest, AStorageThatCouldNotBeReadEndsALoadWithItsReport) {
+  const struct {
+    const char* refusal;
+    const char* message;
+  } cases[] = {
+      {"SecurityError", "Device unavailable"},
+      {"InvalidStateError", "Disk not ready"},
+      {"UnknownError", "Device I/O error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    store = {};
+    store.readRefusal = c.refusal;
+    headless.standardOutput.clear();
+    headless.type("TAVIN\r");
+    EXPECT_EQ(reportOf(loadCharacter), reportText(c.message, "7000:0040"));
+  }
+  headless.outputConsole = true;
+  record = tavinCharacter();
+  keepUnsavedCharacter();
+  EXPECT_EQ(store.writes, 0);
+  EXPECT_EQ(headless.messageAtExit, "");
+}
+
 TEST_F(BrowserFileSystemTest, TheRecoveryFileTakesTheFirstFreeNameAndAsksWhetherAnythingIsUnsaved) {
   headless.outputConsole = true;
   EXPECT_FALSE(characterHasUnsavedChanges());
@@ -134,10 +163,11 @@ TEST_F(BrowserFileSystemTest, TheRecoveryFileTakesTheFirstFreeNameAndAsksWhether
 }  // namespace
 
 // The page's calls of the file system, answered by the store above.
-std::optional<std::string> pageStoredFile(const std::string& name) {
+StoredFile pageStoredFile(const std::string& name) {
+  if (!store.readRefusal.empty()) return {std::nullopt, store.readRefusal};
   auto found = store.files.find(name);
-  if (found == store.files.end()) return std::nullopt;
-  return found->second;
+  if (found == store.files.end()) return {};
+  return {found->second, {}};
 }
 
 std::string pageStoreFile(const std::string& name, const std::string& bytes) {

@@ -50,8 +50,14 @@ EM_JS(void, jsCancelPrintJob, (), { Module.page.cancelPrintJob(); });
 EM_JS(void, jsLineEntryBegins, (int number), { Module.page.lineEntryBegins(number ? 'number' : 'text'); });
 EM_JS(void, jsLineEntryEnds, (), { Module.page.lineEntryEnds(); });
 
-EM_JS(int, jsStoredFileSize, (const char* name), {
+// The file's size, -1 when there is none, -2 when the storage could not be
+// read (its refusal's name, ASCII, then left in `refusal` of `refusalSize`).
+EM_JS(int, jsStoredFileSize, (const char* name, char* refusal, int refusalSize), {
   const bytes = Module.page.storedFile(UTF8ToString(name));
+  if (typeof bytes === 'string') {
+    stringToUTF8(bytes, refusal, refusalSize);
+    return -2;
+  }
   return bytes ? bytes.length : -1;
 });
 EM_JS(void, jsCopyStoredFile, (const char* name, char* out), {
@@ -95,12 +101,13 @@ void pageCancelPrintJob() { jsCancelPrintJob(); }
 void pageLineEntryBegins(LineEntryKind kind) { jsLineEntryBegins(kind == LineEntryKind::number ? 1 : 0); }
 void pageLineEntryEnds() { jsLineEntryEnds(); }
 
-std::optional<std::string> pageStoredFile(const std::string& name) {
-  const int size = jsStoredFileSize(name.c_str());
-  if (size < 0) return std::nullopt;
+StoredFile pageStoredFile(const std::string& name) {
+  char refusal[64] = {};
+  const int size = jsStoredFileSize(name.c_str(), refusal, static_cast<int>(sizeof refusal));
+  if (size < 0) return {std::nullopt, refusal};
   std::string bytes(static_cast<std::size_t>(size), '\0');
   if (size > 0) jsCopyStoredFile(name.c_str(), bytes.data());
-  return bytes;
+  return {std::move(bytes), {}};
 }
 
 std::string pageStoreFile(const std::string& name, const std::string& bytes) {

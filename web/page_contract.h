@@ -8,8 +8,8 @@
 // - The program calls the page only through the functions here (defined
 //   in page_contract.cpp); the page calls the program only through the
 //   exports here.
-// - The program waits (Asyncify) in pageKeyArrival, in pageRunEnded and in
-//   its sleeps. While it waits the page may call the exports below, which
+// - The program waits (Asyncify) in pageKeyArrival, in pageRunEnded, in
+//   pageStoreFile and in its sleeps. While it waits the page may call the exports below, which
 //   are pure and never wait; it must not call anything else, and must not
 //   wake the program from inside such a call.
 // - The screen's size is platform/screen.h's; the page takes it from the
@@ -74,8 +74,14 @@ void pageLineEntryBegins(LineEntryKind kind);
 void pageLineEntryEnds();
 
 // storedFile(name): the bytes of the file `name` (UTF-8, e.g. "TAVIN.PLR")
-// as the page's store holds it, or undefined when it holds none.
-std::optional<std::string> pageStoredFile(const std::string& name);
+// as the page's store holds it, undefined when it holds none, or, when the
+// browser's storage could not be read, the name of the DOMException it
+// failed with (a string).
+struct StoredFile {
+  std::optional<std::string> bytes;  // nothing: no such file, or `refusal`
+  std::string refusal;               // e.g. "SecurityError"; empty when read
+};
+StoredFile pageStoredFile(const std::string& name);
 
 // storeFile(name, bytes): a promise that resolves once the browser's
 // storage holds `bytes` as the file `name` (the program waits on it), to

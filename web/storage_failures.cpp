@@ -1,6 +1,6 @@
 #include "web/storage_failures.h"
 
-FatalError fatalErrorOfStorageFailure(std::string_view exceptionName) {
+FatalError fatalErrorOfStorageFailure(std::string_view exceptionName, StorageStep step) {
   // The origin's quota is used up: the disk is full.
   if (exceptionName == "QuotaExceededError") return FatalError::diskFull;
   // The connection was closed (the browser cleared the site's data, or
@@ -13,6 +13,6 @@ FatalError fatalErrorOfStorageFailure(std::string_view exceptionName) {
     return FatalError::deviceUnavailable;
   }
   // Any other refusal (an aborted transaction, an error of the browser's
-  // own store) is the write failing: a write fault.
-  return FatalError::deviceFault;
+  // own store) is the disk's error: a write fault, or a read error.
+  return step == StorageStep::write ? FatalError::deviceFault : FatalError::deviceIoError;
 }

@@ -17,7 +17,7 @@ import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
 import {
-  forgetStorage, readStorage, savedFile, storeFileOfProgram,
+  forgetStorage, readStorage, storedFileOfProgram, storeFileOfProgram,
 } from './storage.js';
 import {
   lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
@@ -62,7 +62,7 @@ const pageSide = {
   finishPrintJob,
   cancelPrintJob,
   // The program's files, in the page's store.
-  storedFile: savedFile,
+  storedFile: storedFileOfProgram,
   storeFile: storeFileOfProgram,
 };
 

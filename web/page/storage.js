@@ -21,6 +21,9 @@ const newFileMode = regularFile | 0o666;
 
 // name -> record, as the storage holds it; null until read.
 let files = null;
+// The name of the DOMException with which the storage could not be read,
+// or ''.
+let readRefusal = '';
 let openDatabase = null;  // a promise of the connection, kept for the tab
 // Reads and writes of the storage, one after the other.
 let storageWork = Promise.resolve();
@@ -33,6 +36,7 @@ export function storageIsRead() {
 // A new run reads the storage anew.
 export function forgetStorage() {
   files = null;
+  readRefusal = '';
 }
 
 export function savedFiles() {
@@ -127,6 +131,7 @@ export function readStorage(read) {
       files = await readStoredFiles();
     } catch (error) {
       files = new Map();
+      readRefusal = refusalOf(error);
       say(`The browser's storage could not be read (${error}); files saved now may not be kept.`);
     }
   }).then(read);
@@ -165,8 +170,19 @@ export function storeFile(name, bytes, { keptByPage = false } = {}) {
   });
 }
 
+function refusalOf(error) {
+  return (error instanceof DOMException && error.name) || 'UnknownError';
+}
+
+// A file for the program (the page contract's storedFile): its bytes,
+// undefined when there is none, or the name of the browser's refusal when
+// the storage could not be read and this tab has not stored the file since.
+export function storedFileOfProgram(name) {
+  return savedFile(name) ?? (readRefusal || undefined);
+}
+
 // The program's write (the page contract's storeFile): '' once stored, or
 // the name of the browser's refusal.
 export function storeFileOfProgram(name, bytes) {
-  return storeFile(name, bytes).then(() => '', (error) => (error instanceof DOMException && error.name) || 'UnknownError');
+  return storeFile(name, bytes).then(() => '', refusalOf);
 }

@@ -140,7 +140,7 @@ describe('a save the browser refuses', () => {
     }
   });
 
-  test('with no storage at all ends with "Device unavailable" and lists nothing', async () => {
+  test('with no storage at all ends a save and a load with "Device unavailable" and lists nothing', async () => {
     const context = await newGameContext(shared.browser);
     await context.addInitScript(() => {
       IDBFactory.prototype.open = () => { throw new DOMException('storage is blocked here', 'SecurityError'); };
@@ -150,6 +150,11 @@ describe('a save the browser refuses', () => {
     await nameCharacter(page, 'HERO');
     await saveEndsWith(page, 'Device unavailable');
     assert.deepEqual(await barLists(page), []);
+    // A load cannot know whether the file exists: not "File not found".
+    await step(page, 'x', 'MAIN MENU');
+    await step(page, '7', '1) SAVE CHARACTER');
+    await step(page, '2', 'INPUT NAME OF PREVIOUS CHARACTER');
+    await step(page, 'TAVIN\r', 'Device unavailable in module QUARTOK  at address 7000:0040');
     await context.close();
   });
 });
