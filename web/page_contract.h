@@ -9,9 +9,9 @@
 //   in page_contract.cpp); the page calls the program only through the
 //   exports here.
 // - The program waits (Asyncify) in pageKeyArrival, in pageRunEnded, in
-//   pageStoreFile and in its sleeps. While it waits the page may call the exports below, which
-//   are pure and never wait; it must not call anything else, and must not
-//   wake the program from inside such a call.
+//   pageStoreFile and in its sleeps. While it waits the page may call the
+//   exports below, which are pure and never wait; it must not call
+//   anything else, and must not wake the program from inside such a call.
 // - The screen's size is platform/screen.h's; the page takes it from the
 //   generated screen-size.js (web/tools/page_tables.cpp), and its table of
 //   code page 437 from the generated cp437-table.js, so neither is written
