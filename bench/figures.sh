@@ -12,13 +12,16 @@
 # QUARTOK's main menu drawn with ncurses (bench/ncurses_menu.c, needs
 # libncurses-dev), and the spawner that runs every program in a fresh
 # pseudo-terminal or with no terminal at all, with no shell in between
-# (bench/spawn.c). Takes about two minutes and needs cc, jq and util-linux
+# (bench/spawn.c). Takes a few minutes and needs cc, jq and util-linux
 # script (for the processor-time rows). Every program sees
-# TERM=xterm-256color. KEEP_WORK=1 keeps the scratch directory
-# (/tmp/quartok-figures-*) with every log. No test runs this.
+# TERM=xterm-256color and the C locale, or a UTF-8 locale (C.UTF-8, which
+# every glibc system has) where a row says so. KEEP_WORK=1 keeps the
+# scratch directory (/tmp/quartok-figures-*) with every log. No test runs
+# this.
 set -euo pipefail
 export LC_ALL=C  # a point in awk's numbers
 export TERM=xterm-256color
+utf8_locale=C.UTF-8
 
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -123,6 +126,7 @@ for ((i = 0; i < starts; i++)); do
   (cd "$work/run" &&
     echo "one_byte $("$spawn" -p -K $'x\r' -- "$one_byte")" &&
     echo "quartok $("$spawn" -p -k 8 -K x -- "$binary")" &&
+    echo "quartok_utf8 $(LC_ALL=$utf8_locale "$spawn" -p -k 8 -K x -- "$binary")" &&
     echo "ncurses $("$spawn" -p -K x -- "$ncurses_menu")")
 done >"$work/starts"
 grep -q 'status=[^0]' "$work/starts" && { echo "a start failed:" >&2; grep 'status=[^0]' "$work/starts" | head -3 >&2; exit 1; }
@@ -132,6 +136,8 @@ start_quartok=$(start_of quartok)
 start_ncurses=$(start_of ncurses)
 start_one_byte_median=$(start_of one_byte first_output_us median)
 start_quartok_median=$(start_of quartok first_output_us median)
+start_utf8=$(start_of quartok_utf8)
+start_utf8_median=$(start_of quartok_utf8 first_output_us median)
 first_frame_real=$(start_of quartok first_frame_bytes median)
 # A loaded machine delays the terminal's delivery of every first byte by a
 # scheduler slice (several ms), whatever the program: then the start row
@@ -204,17 +210,23 @@ progress "peak resident memory (VmHWM) of a whole session in a pseudo-terminal"
 session_keys=$(printf '%b' "11" "118\r76\r" "212\r" "39\r" "415\r" "516\r" "68\r" "7" "2" "15" "23" "3" "33\r" \
   "4" "16" "22" "3" "5SIR LANCELOT\r\r" "71" "72SIR LANCELOT\r" "5\r" "8")
 session_length=$((${#session_keys} + 1))
+# Runs of the same program differ by up to 0.3 MiB (the address-space
+# layout): the median of several.
+memory_runs=9
 mkdir -p "$work/session"
-for i in 1 2 3; do
+for ((i = 0; i < memory_runs; i++)); do
   rm -f "$work/session/SIR LANC.PLR"
   (cd "$work/session" && echo "quartok $("$spawn" -p -k "$session_keys" -K x -- "$binary")")
   [[ -s "$work/session/SIR LANC.PLR" ]] || { echo "the scripted session saved no file" >&2; exit 1; }
+  rm -f "$work/session/SIR LANC.PLR"
+  (cd "$work/session" && echo "quartok_utf8 $(LC_ALL=$utf8_locale "$spawn" -p -k "$session_keys" -K x -- "$binary")")
   echo "ncurses $("$spawn" -p -K x -- "$ncurses_menu")"
   echo "one_byte $("$spawn" -p -K $'x\r' -- "$one_byte")"
 done >"$work/memory"
 grep -q 'status=[^0]' "$work/memory" && { echo "a memory run failed" >&2; exit 1; }
 peak_of() { awk -v what="$1" '$1 == what' "$work/memory" | column_of hwm_kib | median; }
 peak_quartok=$(peak_of quartok)
+peak_utf8=$(peak_of quartok_utf8)
 peak_ncurses=$(peak_of ncurses)
 peak_one_byte=$(peak_of one_byte)
 
@@ -240,9 +252,11 @@ frame_row() { echo "$(whole "$1" bytes) B | least $(whole "$1" least) B | $(rati
 cat <<TABLE
 | What | QUARTOK | Reference (same run) | Ratio | Goal |
 |---|---|---|---|---|
-| Start to the first main-menu frame in a 25 x 80 pseudo-terminal (spawned directly), lower quartile of $starts | $(milliseconds "$start_quartok") (median $(milliseconds "$start_quartok_median")) | one-byte C program: $(milliseconds "$start_one_byte") (median $(milliseconds "$start_one_byte_median")); ncurses menu: $(milliseconds "$start_ncurses") ($(ratio "$start_ncurses" "$start_one_byte")) | $(ratio "$start_quartok" "$start_one_byte") | at most ×1.3 and ahead of ncurses: $(goal "$start_quartok" "$start_one_byte" "a <= 1.3 * b && a < $start_ncurses") |
+| Start to the first main-menu frame in a 25 x 80 pseudo-terminal (spawned directly, C locale), lower quartile of $starts | $(milliseconds "$start_quartok") (median $(milliseconds "$start_quartok_median")) | one-byte C program: $(milliseconds "$start_one_byte") (median $(milliseconds "$start_one_byte_median")); ncurses menu: $(milliseconds "$start_ncurses") ($(ratio "$start_ncurses" "$start_one_byte")) | $(ratio "$start_quartok" "$start_one_byte") | at most ×1.3 and ahead of ncurses: $(goal "$start_quartok" "$start_one_byte" "a <= 1.3 * b && a < $start_ncurses") |
+| The same in a UTF-8 locale ($utf8_locale) | $(milliseconds "$start_utf8") (median $(milliseconds "$start_utf8_median")) | QUARTOK in the C locale: $(milliseconds "$start_quartok"); one-byte C program: $(milliseconds "$start_one_byte") | $(ratio "$start_utf8" "$start_one_byte") | no slower than in the C locale: $(goal "$start_utf8" "$start_quartok" "a <= b") |
 | Whole run \`printf '8x' \| quartok\`, no terminal, lower quartile of $runs | $(milliseconds "$run_quartok") (median $(milliseconds "$run_quartok_median")) | \`true\`: $(milliseconds "$run_true") (median $(milliseconds "$run_true_median")); ncurses menu: $(milliseconds "$run_ncurses") | $(ratio "$run_quartok" "$run_true") | at most ×1.5: $(goal "$run_quartok" "$run_true" "a <= 1.5 * b") |
-| Peak resident memory (VmHWM), a whole session in a terminal ($session_length keys: build, sheet, save, load, sheet, quit; no printing) | $(kib "$peak_quartok") | ncurses menu at its menu: $(kib "$peak_ncurses"); one-byte C program: $(kib "$peak_one_byte") | $(ratio "$peak_quartok" "$peak_ncurses") | below ncurses and at most 2.5 MiB: $(goal "$peak_quartok" "$peak_ncurses" "a < b && a <= 2560") |
+| Peak resident memory (VmHWM), a whole session in a terminal ($session_length keys: build, sheet, save, load, sheet, quit; no printing; C locale) | $(kib "$peak_quartok") | ncurses menu at its menu: $(kib "$peak_ncurses"); one-byte C program: $(kib "$peak_one_byte") | $(ratio "$peak_quartok" "$peak_ncurses") | below ncurses and at most 2.5 MiB: $(goal "$peak_quartok" "$peak_ncurses" "a < b && a <= 2560") |
+| The same in a UTF-8 locale ($utf8_locale) | $(kib "$peak_utf8") | QUARTOK in the C locale: $(kib "$peak_quartok"); ncurses menu: $(kib "$peak_ncurses") | $(ratio "$peak_utf8" "$peak_ncurses") | no more than in the C locale and below ncurses: $(goal "$peak_utf8" "$peak_quartok" "a <= b && a < $peak_ncurses") |
 | Bytes to the terminal: the first main-menu frame (the real binary: $first_frame_real B) | $first_bytes B | least $first_least B; ncurses menu: $first_frame_ncurses B | $(ratio "$first_bytes" "$first_least") | at most 200 B: $(goal "$first_bytes" 0 "a <= 200") |
 | Bytes to the terminal: a whole session ($(whole FrameWholeSession keys) keys, no save; the real binary: $session_real B) | $session_bytes B | least $session_least B | $(ratio "$session_bytes" "$session_least") | at most 5000 B: $(goal "$session_bytes" 0 "a <= 5000") |
 | Bytes to the terminal: the same session where the terminal does not erase in the current background | $own_bytes B | least (erasing) $session_least B | $(ratio "$own_bytes" "$session_least") | |
@@ -260,7 +274,7 @@ cat <<TABLE
 TABLE
 echo
 echo "Measured $(date +%Y-%m-%d) on $(nproc) cores ($(sed -n 's/^model name\s*: //p' /proc/cpuinfo | head -1)), load average $(cut -d' ' -f1-3 /proc/loadavg), $(df -T /tmp | awk 'NR == 2 { print $2 }') under /tmp; a ${build_type:-unknown} build, C++ runtime linked $([[ $static_runtime == ON ]] && echo in || echo shared)."
-echo "Timed runs: each program in turn, so that the machine's other load hits all alike; the lower quartile, since that load only ever adds. Peak memory: the median of 3 runs."
+echo "Timed runs: each program in turn, so that the machine's other load hits all alike; the lower quartile, since that load only ever adds. Peak memory: the median of $memory_runs runs."
 echo "Least bytes: the printable characters that differ plus the cursor positioning that reaches them, blank runs to the end of a row or of the screen counted as one erase (colours, cursor hiding and shape not counted)."
 if [[ $library_build == debug ]]; then
   echo "The Google Benchmark library here is a debug build (Debian's libbenchmark): its own loop adds to the per-call times."

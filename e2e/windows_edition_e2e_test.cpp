@@ -12,6 +12,7 @@
 #include "testing/test_files.h"
 #include "e2e/tmux_terminal.h"
 #include "system/private_print_spooler.h"
+#include "testing/run_process.h"
 
 namespace {
 
@@ -339,22 +340,47 @@ TEST(WindowsEdition, ASmallConsoleShowsTheNotice) {
 
 namespace {
 
-TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
+// quartok.exe in a fresh folder with rolled scores not saved yet, then
+// `keys`, which end the run with the report `message`.
+struct FailedRun {
+  bool reported = false;
+  std::string screen;
+  std::optional<int> status;
+  std::set<std::string> entries;  // the folder's afterwards
+  std::string recoveryFile;
+  std::string standardError;
+};
+
+FailedRun failWithAnUnsavedCharacter(const std::string& keys, const std::string& message) {
   TemporaryDirectory directory;
   TemporaryDirectory errors;
   TmuxOptions options = windowsEdition(directory.path());
   options.standardError = errors.path() + "/stderr";
   TmuxTerminal windows(options);
-  ASSERT_TRUE(windows.waitForText("WHICH:", wineStart)) << windows.screen().text();
+  FailedRun run;
+  if (!windows.waitForText("WHICH:", wineStart)) return run;
   windows.sendText("12A");
-  ASSERT_TRUE(windows.waitForText("7) LOAD/SAVE CHARACTER"));
-  windows.sendText("72NOBODY\r");
-  ASSERT_TRUE(windows.waitForText("File not found in module QUARTOK"));
-  EXPECT_EQ(keyUntilExit(windows), 1);
-  EXPECT_EQ(readBytes(errors.path() + "/stderr"),
-            "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n");
-  EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"RECOVER.PLR"});
-  const std::string kept = readBytes(directory.path() + "/RECOVER.PLR");
+  if (!windows.waitForText("7) LOAD/SAVE CHARACTER")) return run;
+  windows.sendText(keys);
+  run.reported = windows.waitForText(message + " in module QUARTOK");
+  run.screen = windows.screen().text();
+  run.status = keyUntilExit(windows);
+  run.entries = directoryEntries(directory.path());
+  if (run.entries.contains("RECOVER.PLR")) run.recoveryFile = readBytes(directory.path() + "/RECOVER.PLR");
+  run.standardError = readBytes(errors.path() + "/stderr");
+  return run;
+}
+
+constexpr std::string_view recoveryLine =
+    "quartok: the unsaved character was kept in RECOVER.PLR; load it with 7, 2, RECOVER\r\n";
+
+TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
+  const FailedRun run = failWithAnUnsavedCharacter("72NOBODY\r", "File not found");
+  ASSERT_TRUE(run.reported) << run.screen;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.standardError, recoveryLine);
+  EXPECT_EQ(run.entries, std::set<std::string>{"RECOVER.PLR"});
+  const std::string& kept = run.recoveryFile;
   std::size_t lines = 0;
   for (std::size_t at = kept.find("\r\n"); at != std::string::npos; at = kept.find("\r\n", at + 2)) ++lines;
   EXPECT_EQ(lines, 15u) << kept;
@@ -364,37 +390,353 @@ TEST(WindowsEdition, AFailureKeepsTheUnsavedCharacterInTheRecoveryFile) {
 
 namespace {
 
+// The text of a PostScript job, as ghostscript reads it off the pages:
+// its lines, with trailing blanks and empty lines at the end dropped.
+std::vector<std::string> textOfPostScript(const std::string& job) {
+  TemporaryDirectory scratch;
+  writeBytes(scratch.path() + "/job.ps", job);
+  const ProcessRun run = runProcess({"ps2ascii", scratch.path() + "/job.ps"});
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = run.standardOutput.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = run.standardOutput.substr(start, end - start);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\f' || line.back() == '\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The lines of the terminal edition's text job, likewise.
+std::vector<std::string> linesOfTextJob(const std::string& job) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = job.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::string line = job.substr(start, end - start);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A line as ghostscript gives it back: its runs of blanks as one.
+std::string blanksJoined(const std::string& line) {
+  std::string joined;
+  for (char c : line) {
+    if (c == ' ' && !joined.empty() && joined.back() == ' ') continue;
+    joined += c;
+  }
+  return joined;
+}
+
+// An edition (`options`: its folder holds TAVIN.PLR) on the private
+// spooler's queue "sheet", in the wine prefix `prefix`: TAVIN loaded and
+// its sheet printed (6); the screen it led to, the report after the run
+// and the exit status.
+struct PrintRun {
+  std::string screen;
+  std::string standardError;
+  std::optional<int> status;
+};
+
+PrintRun printTavin(PrivatePrintSpooler& spooler, TmuxOptions options, const std::string& prefix,
+                    const std::function<void()>& beforeTheSheet = [] {}) {
+  options.environment.push_back("CUPS_SERVER=" + spooler.socketPath());
+  options.environment.push_back("HOME=" + spooler.home());
+  for (std::string& variable : options.environment) {
+    if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" + prefix;
+  }
+  TemporaryDirectory errors;
+  options.standardError = errors.path() + "/stderr";
+  PrintRun run;
+  TmuxTerminal program(options);
+  EXPECT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
+  program.sendText("72TAVIN\r");
+  EXPECT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
+  spooler.forgetLastJob("sheet");
+  beforeTheSheet();
+  program.sendText("6");
+  program.waitUntil(
+      [](const TerminalScreen& screen) {
+        const std::string text = screen.text();
+        return text.find("PRESS RETURN") != std::string::npos || text.find(hitAnyKeyLine) != std::string::npos;
+      },
+      std::chrono::milliseconds(30000));
+  run.screen = program.screen().text();
+  if (run.screen.find("PRESS RETURN") != std::string::npos) program.sendText("\r8");
+  run.status = keyUntilExit(program);
+  run.standardError = readBytes(errors.path() + "/stderr");
+  return run;
+}
+
 // Wine's default printer is the CUPS default queue of the machine: here
-// the private spooler's, whose jobs land unchanged in a file.
-TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsTheTerminalEditionsJobDoes) {
+// the private spooler's. Wine's own PostScript driver draws the page, so
+// the job is PostScript whose text is the terminal edition's sheet.
+TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsDrawnTextWithTheTerminalEditionsLines) {
   PrivatePrintSpooler spooler;
   if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
   ASSERT_TRUE(spooler.addQueue("sheet", true));
-  const std::vector<std::string> client = {"CUPS_SERVER=" + spooler.socketPath(), "HOME=" + spooler.home()};
   std::string jobs[2];
+  PrintRun runs[2];
+  TemporaryDirectory folders[2];
   for (int edition = 0; edition < 2; ++edition) {
-    TemporaryDirectory directory;
-    writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
-    TmuxOptions options = edition == 0 ? terminalEdition(directory.path()) : windowsEdition(directory.path());
-    options.environment.insert(options.environment.end(), client.begin(), client.end());
-    for (std::string& variable : options.environment) {
-      if (variable.starts_with("WINEPREFIX=")) variable = "WINEPREFIX=" QUARTOK_WINE_PREFIX "-printing";
-    }
-    TmuxTerminal program(options);
-    ASSERT_TRUE(program.waitForText("WHICH:", wineStart)) << program.screen().text();
-    program.sendText("72TAVIN\r");
-    ASSERT_TRUE(program.waitForText("7) LOAD/SAVE CHARACTER"));
-    spooler.forgetLastJob("sheet");
-    program.sendText("6");
-    ASSERT_TRUE(program.waitForText("TO RETURN TO MAIN MENU, PRESS RETURN", std::chrono::milliseconds(30000)))
-        << program.screen().text();
-    program.sendText("\r8x");
-    EXPECT_EQ(program.waitForExit(), 0);
+    const std::string& folder = folders[edition].path();
+    writeBytes(folder + "/TAVIN.PLR", tavinFile());
+    runs[edition] = printTavin(spooler, edition == 0 ? terminalEdition(folder) : windowsEdition(folder),
+                               QUARTOK_WINE_PREFIX "-printing");
+    EXPECT_NE(runs[edition].screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos)
+        << runs[edition].screen;
+    EXPECT_EQ(runs[edition].status, 0);
     ASSERT_TRUE(spooler.waitUntilIdle());
     jobs[edition] = spooler.lastJob("sheet");
   }
-  EXPECT_NE(jobs[0].find("TAVIN"), std::string::npos) << jobs[0];
-  EXPECT_EQ(jobs[1], jobs[0]);
+  const std::string& terminalJob = jobs[0];
+  const std::string& windowsJob = jobs[1];
+  ASSERT_NE(terminalJob.find("TAVIN"), std::string::npos) << terminalJob;
+  EXPECT_TRUE(windowsJob.starts_with("%!PS-Adobe")) << windowsJob.substr(0, 200);
+  const std::vector<std::string> lines = linesOfTextJob(terminalJob);
+  ASSERT_EQ(lines.size(), 14u);
+  // Ghostscript gives back the drawn lines, not the empty one.
+  std::vector<std::string> expected;
+  for (const std::string& line : lines) {
+    if (!line.empty()) expected.push_back(blanksJoined(line));
+  }
+  std::vector<std::string> drawn = textOfPostScript(windowsJob);
+  std::string shown;
+  for (std::string& line : drawn) {
+    shown += "[" + line + "]\n";
+    line = blanksJoined(line.substr(std::min(line.find_first_not_of(' '), line.size())));
+  }
+  EXPECT_EQ(drawn, expected) << shown;
+  EXPECT_EQ(directoryEntries(folders[1].path()), std::set<std::string>{"TAVIN.PLR"});
+  EXPECT_EQ(runs[1].standardError, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The 32 PC characters of codes 0x80 to 0x9F, as the keyboard types them
+// (UTF-8) and as a character file holds them (CP437).
+std::string pcCharactersTyped() { return "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"; }
+std::string pcCharactersStored() {
+  std::string bytes;
+  for (int code = 0x80; code <= 0x9F; ++code) bytes += static_cast<char>(code);
+  return bytes;
+}
+
+// A console of each kind the program meets: wine's own (code page 437)
+// and one switched to UTF-8.
+struct ConsoleKind {
+  const char* name;
+  const char* codePage;  // empty: as wine starts it
+};
+const ConsoleKind consoleKinds[] = {{"CodePage437", ""}, {"Utf8", "65001"}};
+
+TmuxOptions windowsEditionIn(const ConsoleKind& console, const std::string& directory) {
+  TmuxOptions options = wideWindowsEdition();
+  options.directory = directory;
+  if (*console.codePage != '\0') options.environment.push_back(std::string("CONSOLE_CODE_PAGE=") + console.codePage);
+  return options;
+}
+
+TmuxOptions utf8TerminalEdition(const std::string& directory) {
+  TmuxOptions options = terminalEdition(directory);
+  options.environment.push_back("LC_ALL=C.UTF-8");
+  return options;
+}
+
+// The sheet on the screen of a character named with all 32, typed (5, the
+// name) or loaded from a file (7, 2, its first eight characters, then 5).
+TerminalScreen sheetOfPcCharacters(TmuxTerminal& program, bool loaded) {
+  if (!program.waitForText("WHICH:", wineStart)) return program.screen();
+  if (loaded) {
+    program.sendText("72");
+    if (!program.waitForText("INPUT NAME OF PREVIOUS CHARACTER")) return program.screen();
+    program.sendText(pcCharactersTyped().substr(0, std::string("Çüéâäàåç").size()) + "\r");
+    if (!program.waitForText("7) LOAD/SAVE CHARACTER")) return program.screen();
+    program.sendText("5");
+  } else {
+    program.sendText("5");
+    if (!program.waitForText("INPUT NAME OF CHARACTER")) return program.screen();
+    program.sendText(pcCharactersTyped() + "\r");
+  }
+  program.waitForText("PRESS RETURN TO CONTINUE");
+  return program.screen();
+}
+
+TEST(WindowsEditionCharacters, EveryPcCharacterOf0x80To0x9FShowsAsInTheTerminalEdition) {
+  for (bool loaded : {false, true}) {
+    TemporaryDirectory terminalFolder;
+    std::string file = tavinFile();
+    file.replace(0, 5, pcCharactersStored());
+    // The file's name: its first eight characters, reaching the system in UTF-8.
+    const std::string fileName = std::string("Çüéâäàåç") + ".PLR";
+    writeBytes(terminalFolder.path() + "/" + fileName, file);
+    TmuxTerminal terminal(utf8TerminalEdition(terminalFolder.path()));
+    const TerminalScreen expected = sheetOfPcCharacters(terminal, loaded);
+    ASSERT_NE(expected.text().find(pcCharactersTyped()), std::string::npos) << expected.text();
+    for (const ConsoleKind& console : consoleKinds) {
+      TemporaryDirectory windowsFolder;
+      writeBytes(windowsFolder.path() + "/" + fileName, file);
+      TmuxTerminal windows(windowsEditionIn(console, windowsFolder.path()));
+      sheetOfPcCharacters(windows, loaded);
+      EXPECT_TRUE(windows.waitUntil([&](const TerminalScreen& screen) { return sameScreen(expected, screen); }))
+          << console.name << (loaded ? ", loaded" : ", typed") << ": the terminal edition shows\n"
+          << expected.text() << "quartok.exe shows\n"
+          << windows.screen().text() << screenDifference(expected, windows.screen());
+    }
+  }
+}
+
+// A device's name as a character's file is refused for a save and a load
+// alike, before anything is opened; the unsaved character goes to the
+// recovery file, and nothing else is written.
+TEST(WindowsEditionFiles, DeviceNamesAreABadFileNameForASaveAndALoad) {
+  struct Row {
+    const char* name;
+    bool save;
+  };
+  const Row rows[] = {{"PRN", true}, {"lpt1", true}, {"CON", true}, {"Nul", true}, {"AUX", true}, {"COM1", true},
+                      {"PRN", false}, {"com9", false}, {"CON", false}, {"LPT9", false}};
+  for (const Row& row : rows) {
+    const FailedRun run =
+        failWithAnUnsavedCharacter(row.save ? saveAs(row.name) : "72" + std::string(row.name) + "\r", "Bad file name");
+    EXPECT_TRUE(run.reported) << row.name << (row.save ? " saved" : " loaded") << "\n" << run.screen;
+    EXPECT_EQ(run.status, 1) << row.name;
+    EXPECT_EQ(run.entries, std::set<std::string>{"RECOVER.PLR"}) << row.name;
+    EXPECT_EQ(run.standardError, recoveryLine) << row.name;
+  }
+}
+
+// Keys typed into a line entry, each row sent at once as a terminal sends
+// them, show on quartok.exe as on the terminal edition; Ctrl+C among them
+// breaks off after everything typed before it. (Ctrl+Z and Ctrl+\ stop or
+// end wine itself, a lone Escape never reaches the program, and Home and
+// End come without their key codes: no rows.)
+TEST(WindowsEditionKeys, KeysTypedInALineEntryShowAsInTheTerminalEdition) {
+  struct Row {
+    const char* what;
+    std::string bytes;  // a row without Ctrl+C ends with Enter: the sheet shows the name
+    bool breaks;
+  };
+  const Row rows[] = {
+      {"text then Ctrl+C", "BRK\x03", true},
+      {"Ctrl+C after an edit", "SIR ROBIN\x1b[D\x1b[D\x7f\x03", true},
+      {"an accented letter and control keys", "B \xc3\x89\x0f\x01Z\r", false},
+      {"letters after a Delete", "\x1b[3~HE\r", false},
+      {"letters after Left and a Delete", "ABC\x1b[D\x1b[D\x1b[3~HE\r", false},
+  };
+  for (const Row& row : rows) {
+    TmuxTerminal terminal(utf8TerminalEdition({}));
+    // Ctrl+C in wine's own console, whose terminal is told to keep the
+    // keys not read yet at an interrupt; the glyphs of control keys need UTF-8.
+    TmuxOptions options = windowsEditionIn(consoleKinds[row.breaks ? 0 : 1], {});
+    if (row.breaks) options.environment.push_back("KEEP_KEYS_AT_INTERRUPT=1");
+    TmuxTerminal windows(options);
+    const std::string end = row.breaks ? std::string(hitAnyKeyLine) : "PRESS RETURN TO CONTINUE";
+    for (TmuxTerminal* program : {&terminal, &windows}) {
+      ASSERT_TRUE(program->waitForText("WHICH:", wineStart)) << program->screen().text();
+      program->sendText("5");
+      ASSERT_TRUE(program->waitForText("INPUT NAME OF CHARACTER"));
+      program->sendBytes(row.bytes);
+    }
+    ASSERT_TRUE(terminal.waitForText(end)) << row.what << "\n" << terminal.screen().text();
+    const TerminalScreen expected = terminal.screen();
+    EXPECT_TRUE(windows.waitUntil([&](const TerminalScreen& screen) { return sameScreen(expected, screen); }))
+        << row.what << ": the terminal edition shows\n"
+        << expected.text() << "quartok.exe shows\n"
+        << windows.screen().text() << screenDifference(expected, windows.screen());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The failures of the printer table that wine's spooler and CUPS can bring
+// about, reported as before the sheet was drawn: a queue that refuses jobs,
+// one that is paused (its job waits and prints when it goes on), a spooler
+// that never answers (each call has its time limit).
+TEST(WindowsEditionPrinting, QueuesThatRefuseWaitOrNeverAnswerGiveTheirReports) {
+  PrivatePrintSpooler spooler;
+  if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  struct Row {
+    const char* what;
+    std::function<void()> apply;
+    std::function<void()> undo;
+    std::string report;  // empty: the sheet is printed
+  };
+  const Row rows[] = {
+      {"a queue that refuses jobs", [&] { spooler.rejectJobs("sheet"); },
+       [&] {
+         spooler.removeQueue("sheet");
+         spooler.addQueue("sheet", true);
+       },
+       "Device I/O error in module QUARTOK  at address 6000:0040"},
+      {"a paused queue", [&] { spooler.pause("sheet"); }, [&] { spooler.resume("sheet"); }, ""},
+      {"a spooler that never answers", [&] { spooler.freeze(); }, [&] { spooler.thaw(); },
+       "Device timeout in module QUARTOK  at address 6000:0010"},
+  };
+  for (const Row& row : rows) {
+    TemporaryDirectory directory;
+    writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+    const PrintRun run =
+        printTavin(spooler, windowsEdition(directory.path()), QUARTOK_WINE_PREFIX "-printing", row.apply);
+    row.undo();
+    ASSERT_TRUE(spooler.waitUntilIdle()) << row.what;
+    if (row.report.empty()) {
+      EXPECT_NE(run.screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos) << row.what << run.screen;
+      EXPECT_EQ(run.status, 0) << row.what;
+      const std::vector<std::string> drawn = textOfPostScript(spooler.lastJob("sheet"));
+      EXPECT_EQ(drawn.size(), 13u) << row.what;
+    } else {
+      EXPECT_NE(run.screen.find(row.report), std::string::npos) << row.what << "\n" << run.screen;
+      EXPECT_EQ(run.status, 1) << row.what;
+      EXPECT_EQ(spooler.lastJob("sheet"), "(none)") << row.what;
+    }
+    EXPECT_EQ(directoryEntries(directory.path()), std::set<std::string>{"TAVIN.PLR"}) << row.what;
+  }
+}
+
+// A printer whose port would ask for a file name (FILE:) gets the sheet as
+// a file of the current folder named after the character, beside any file
+// of that name, and the run says so at its end; nothing is asked.
+TEST(WindowsEditionPrinting, APrinterThatWouldAskForAFileNameWritesANewFileHere) {
+  PrivatePrintSpooler spooler;
+  if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
+  ASSERT_TRUE(spooler.addQueue("sheet", true));
+  // A prefix of its own, whose printer "sheet" is set to the port FILE:
+  // once wine has taken it from the spooler (a first sheet, printed there).
+  TemporaryDirectory prefixes;
+  const std::string prefix = prefixes.path() + "/prefix";
+  ASSERT_EQ(runProcess({"cp", "-a", QUARTOK_WINE_PREFIX "-printing", prefix}).status, 0);
+  TemporaryDirectory first;
+  writeBytes(first.path() + "/TAVIN.PLR", tavinFile());
+  ASSERT_EQ(printTavin(spooler, windowsEdition(first.path()), prefix).status, 0);
+  ASSERT_TRUE(spooler.waitUntilIdle());
+  ProcessOptions wine;
+  wine.environment = {"WINEPREFIX=" + prefix, "WINEDEBUG=-all"};
+  ASSERT_EQ(runProcess({"wine", "reg", "add", "HKLM\\System\\CurrentControlSet\\Control\\Print\\Printers\\sheet",
+                        "/v", "Port", "/d", "FILE:", "/f"},
+                       wine)
+                .status,
+            0);
+  TemporaryDirectory directory;
+  writeBytes(directory.path() + "/TAVIN.PLR", tavinFile());
+  writeBytes(directory.path() + "/TAVIN.PRN", "someone else's");
+  const PrintRun run = printTavin(spooler, windowsEdition(directory.path()), prefix);
+  runProcess({"wineserver", "-k"}, wine);
+  EXPECT_NE(run.screen.find("TO RETURN TO MAIN MENU, PRESS RETURN"), std::string::npos) << run.screen;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(directoryEntries(directory.path()), (std::set<std::string>{"TAVIN.PLR", "TAVIN.PRN", "TAVIN1.PRN"}));
+  EXPECT_EQ(readBytes(directory.path() + "/TAVIN.PRN"), "someone else's");
+  const std::string printed = readBytes(directory.path() + "/TAVIN1.PRN");
+  EXPECT_TRUE(printed.starts_with("%!PS-Adobe")) << printed.substr(0, 200);
+  EXPECT_EQ(textOfPostScript(printed).size(), 13u);
+  EXPECT_EQ(run.standardError, "quartok: the printed sheet went to TAVIN1.PRN\r\n");
+  EXPECT_EQ(spooler.lastJob("sheet"), "(none)");
 }
 
 }  // namespace

@@ -9,14 +9,12 @@
 
 namespace {
 
-constexpr int mostRecoveryFiles = 10;  // RECOVER.PLR, then RECOVER1.PLR to RECOVER9.PLR
+constexpr int mostFreeNames = 10;  // BASE.EXT, then BASE1.EXT to BASE9.EXT
 
-std::string recoveryName(int number) { return number == 0 ? "RECOVER" : "RECOVER" + std::to_string(number); }
-
-std::optional<std::string> pathOf(const std::string& name) {
-  FilePath resolved = resolveFilePathHere(name + ".PLR");
-  if (resolved.failure) return std::nullopt;
-  return resolved.path;
+std::string numberedName(std::string_view base, int number) {
+  std::string name(base);
+  if (number > 0) name += std::to_string(number);
+  return name;
 }
 
 // Writes the file as a new one: a name whose entry exists in any form (a
@@ -63,20 +61,25 @@ void keepUnsavedCharacter() {
 
   // Made in memory first: the file is then written in one piece, and
   // nothing on the way can end the run again.
-  const std::string bytes = unsavedCharacterFileBytes();
-  for (int number = 0; number < mostRecoveryFiles; ++number) {
-    std::string name = recoveryName(number);
-    std::optional<std::string> path = pathOf(name);
-    if (!path) return;
-    Written written = saveAsNewFile(*path, bytes);
+  std::optional<NewFile> kept = writeUnderFreeName("RECOVER", "PLR", unsavedCharacterFileBytes());
+  if (!kept) return;
+  std::string message = "the unsaved character was kept in ";
+  message += kept->name;
+  message += "; load it with 7, 2, ";
+  message += kept->name.substr(0, kept->name.size() - 4);  // without ".PLR"
+  platform().leaveMessage(message);
+}
+
+std::optional<NewFile> writeUnderFreeName(std::string_view base, std::string_view extension, const std::string& bytes) {
+  for (int number = 0; number < mostFreeNames; ++number) {
+    NewFile file{numberedName(base, number) + "." + std::string(extension), {}};
+    FilePath resolved = resolveFilePathHere(file.name);
+    if (resolved.failure) return std::nullopt;
+    file.path = resolved.path;
+    const Written written = saveAsNewFile(file.path, bytes);
     if (written == Written::nameRefused) continue;
-    if (written == Written::yes) {
-      std::string message = "the unsaved character was kept in ";
-      message += name;
-      message += ".PLR; load it with 7, 2, ";
-      message += name;
-      platform().leaveMessage(message);
-    }
-    return;
+    if (written == Written::yes) return file;
+    return std::nullopt;
   }
+  return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/character_record.h"
 
@@ -34,3 +35,14 @@ std::string unsavedCharacterFileBytes();
 // The failure step of the run (installed by main): writes the recovery file
 // when it is needed and possible; every failure of it is ignored.
 void keepUnsavedCharacter();
+
+// A file the program writes of its own accord (the recovery file, a sheet
+// printed to a file): a new file in the current folder under the first
+// free one of BASE.EXT and BASE1.EXT to BASE9.EXT, never over an entry
+// that exists. The name taken and its full path, or nothing when no file
+// could be written; nothing here ends the run.
+struct NewFile {
+  std::string name;  // "RECOVER1.PLR"
+  std::string path;  // the system path
+};
+std::optional<NewFile> writeUnderFreeName(std::string_view base, std::string_view extension, const std::string& bytes);

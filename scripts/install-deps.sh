@@ -8,7 +8,7 @@ packages=(cmake g++ make libcups2-dev libcups2)
 if [[ "${1:-}" == test ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev tmux cups-daemon cups-client cups-ipp-utils
              clang libclang-rt-14-dev clang-tidy cppcheck valgrind strace locales libncurses-dev
-             g++-mingw-w64-x86-64-posix wine wine64 libfaketime)
+             g++-mingw-w64-x86-64-posix wine wine64 libfaketime ghostscript)
 fi
 # "web" builds the web page; "web-test" also runs its tests in Chromium.
 if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then

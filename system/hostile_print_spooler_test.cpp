@@ -7,7 +7,10 @@
 // too long, no answer, no HTTP), which make the client library connect
 // again at once, for ever: the print ends at once with "Device
 // unavailable", after a few connections. Each is a socket served by this
-// test; one replaces a private spooler between two jobs.
+// test; one replaces a private spooler between two jobs. And a private
+// spooler behind a proxy that holds each of its answers: one that answers
+// every request in time prints, one that holds an answer past a
+// request's deadline ends the print with "Device timeout".
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,7 +31,9 @@
 #include "shell/call_sites.h"
 #include "shell/fatal_error.h"
 #include "system/private_print_spooler.h"
+#include "system/slow_spooler_proxy.h"
 #include "terminal/cups_print_spooler.h"
+#include "testing/expected_screens.h"
 #include "testing/temporary_directory.h"
 
 namespace {
@@ -310,6 +315,82 @@ TEST(HostilePrintSpoolerInTerminal, ThePrintEndsInTimeWithTheReport) {
     }
     EXPECT_EQ(status, fatalExitStatus);
   }
+}
+
+// A busy print server: each answer 1.2 s late, so that opening the queue
+// and starting the job each take longer than one request's deadline, and
+// every request ends within its own.
+constexpr auto busyServer = 1200ms;
+// Past a request's deadline (4.5 s).
+constexpr auto stuckServer = 5000ms;
+
+// Points the client at the proxy in front of a private spooler.
+struct SlowSpooler {
+  PrivatePrintSpooler real;
+  TemporaryDirectory directory;
+  std::optional<SlowSpoolerProxy> proxy;
+
+  bool start(std::chrono::milliseconds hold) {
+    if (!real.start() || !real.addQueue("sheet", true)) return false;
+    proxy.emplace(directory / "cups.sock", real.socketPath(), hold);
+    return proxy->listening();
+  }
+  std::string socketPath() const { return directory / "cups.sock"; }
+};
+
+TEST(SlowPrintSpooler, AnswersInTimePrintTheSheetAndOneTooLateIsADeviceTimeout) {
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds hold;
+    Failure failure;
+    const char* job;
+  } cases[] = {
+      {"every answer 1.2 s late", busyServer, std::nullopt, "SHEET\r\n"},
+      // Ends within the first request's deadline.
+      {"every answer 5 s late", stuckServer, timeout, "(none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SlowSpooler slow;
+    if (!slow.start(c.hold)) GTEST_SKIP() << "no private print spooler: " << slow.real.whyNot;
+    setenv("CUPS_SERVER", slow.socketPath().c_str(), 1);
+    setenv("HOME", slow.real.home().c_str(), 1);
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+    const auto start = std::chrono::steady_clock::now();
+    const Failure failure = printASheet(cupsPrintSpooler());
+    const auto took = std::chrono::steady_clock::now() - start;
+    unsetenv("CUPS_SERVER");
+
+    EXPECT_EQ(failure, c.failure);
+    if (c.failure) {
+      EXPECT_LT(took, readmeTimeLimit) << milliseconds(took) << " ms";
+    } else {
+      EXPECT_GT(slow.proxy->answers(), 0);
+    }
+    ASSERT_TRUE(slow.real.waitUntilIdle());
+    EXPECT_EQ(slow.real.lastJob("sheet"), c.job);
+  }
+}
+
+// In the real program: 6) PRINT CHARACTER through a busy print server
+// prints the sheet byte for byte, and the keys typed while it waits (Enter
+// at the closing prompt, 8 and a key to quit) are read afterwards.
+TEST(SlowPrintSpoolerInTerminal, TheSheetPrintsAndKeysTypedMeanwhileAreReadAfterwards) {
+  SlowSpooler slow;
+  if (!slow.start(busyServer)) GTEST_SKIP() << "no private print spooler: " << slow.real.whyNot;
+  TmuxOptions options;
+  options.directory = slow.real.scratch();
+  options.environment = {"CUPS_SERVER=" + slow.socketPath(), "HOME=" + slow.real.home()};
+  TmuxTerminal program(options);
+  ASSERT_TRUE(program.waitForText("WHICH:"));
+  program.sendText("6");
+  program.sendKey("Enter");
+  program.sendText("8x");
+  EXPECT_EQ(program.waitForExit(60s), 0) << program.screen().text();
+  ASSERT_TRUE(slow.real.waitUntilIdle());
+  EXPECT_EQ(slow.real.lastJob("sheet"), printedBytes(startUpSheetLines));
+  EXPECT_EQ(slow.real.completedJobs(), 1);
 }
 
 }  // namespace

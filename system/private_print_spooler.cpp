@@ -161,6 +161,8 @@ bool PrivatePrintSpooler::writeConfiguration() {
                 "*cupsVersion: 2.4\n"
                 "*cupsFilter: \"text/plain 0 " + d + "/passthru\"\n"
                 "*cupsFilter: \"application/octet-stream 0 " + d + "/passthru\"\n"
+                // What wine's PostScript driver sends.
+                "*cupsFilter: \"application/postscript 0 " + d + "/passthru\"\n"
                 "*OpenUI *PageSize/Page Size: PickOne\n*DefaultPageSize: A4\n"
                 "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
                 "*OpenUI *PageRegion/Page Region: PickOne\n*DefaultPageRegion: A4\n"

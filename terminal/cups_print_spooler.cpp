@@ -16,10 +16,22 @@ namespace {
 // request or to take a write before the printer counts as not ready. A
 // spooler that has stopped answering would otherwise hold the program in a
 // blocking network call for minutes. The library restarts this wait with
-// every byte it gets, so the whole of each operation has a deadline of its
-// own, a little longer, kept by running the client in a process of its own.
+// every byte it gets, so each request with the whole of its answer, and
+// each write, has a deadline of its own, a little longer, kept by running
+// the client in a process of its own. The library's own new tries of a
+// request (on a new connection) fall within that request's deadline.
 constexpr int timeLimitMilliseconds = 4000;
-constexpr std::chrono::milliseconds operationDeadline{4500};
+constexpr std::chrono::milliseconds requestDeadline{4500};
+
+// The most requests (connections included) one step makes: starting a
+// later job that the spooler refuses at the document's start asks whether
+// the queue answers, for its state, creates the job, starts the document,
+// connects to see whether the spooler is still there, and withdraws the
+// job on a connection of its own. Opening the queue makes 3, starting a
+// job normally 3 or 4, a write or the finish 1, and 1 more after a
+// refusal. No step of a print can last longer than these deadlines
+// together: 7 x 4.5 s.
+constexpr int mostRequestsPerStep = 7;
 
 // Set when the spooler let the time limit pass. The request then fails
 // whatever status the library reports: after a time-out it can even report
@@ -43,6 +55,7 @@ bool requestSucceeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVEN
 // it. A queue's advertised address (cupsConnectDest) can name another
 // spooler than that one.
 http_t* connectToSpooler(const CupsLibrary& cups) {
+  spoolerRequestBegins();
   http_t* connection = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
                                     timeLimitMilliseconds, nullptr);
   if (connection == nullptr) {
@@ -73,6 +86,7 @@ bool spoolerAnswersReadably(const CupsLibrary& cups, http_t* connection) {
   ipp_t* request = cups.newRequest(IPP_OP_CUPS_GET_DEFAULT);
   static const char* const wanted = "printer-name";
   cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, wanted);
+  spoolerRequestBegins();
   http_status_t status = cups.sendRequest(connection, request, "/", cups.length(request));
   ipp_t* answer = nullptr;
   if (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_OK) {
@@ -117,7 +131,10 @@ class CupsPrintSpooler final : public PrintSpooler {
     connection = connectToSpooler(*cups);
     if (connection == nullptr) return timedOut ? FatalError::deviceTimeout : FatalError::deviceUnavailable;
     const bool readable = spoolerAnswersReadably(*cups, connection);
-    if (readable && !timedOut) queue = cups->getNamedDest(connection, nullptr, nullptr);
+    if (readable && !timedOut) {
+      spoolerRequestBegins();
+      queue = cups->getNamedDest(connection, nullptr, nullptr);
+    }
     Failure failure;
     if (timedOut) {
       failure = FatalError::deviceTimeout;
@@ -137,13 +154,16 @@ class CupsPrintSpooler final : public PrintSpooler {
   Failure startJob() override {
     if (Failure failure = checkQueueAgain()) return failure;
     if (info == nullptr) {
+      spoolerRequestBegins();
       info = cups->copyDestInfo(connection, queue);
       if (timedOut || info == nullptr) return failureOfRefusal(*cups, cups->lastError());
     }
+    spoolerRequestBegins();
     ipp_status_t created = cups->createDestJob(connection, queue, info, &jobId, "QUARTOK", 0, nullptr);
     if (timedOut || jobId == 0) {
       return failureOfRefusal(*cups, requestSucceeded(created) ? IPP_STATUS_ERROR_INTERNAL : created);
     }
+    spoolerRequestBegins();
     http_status_t started = cups->startDestDocument(connection, queue, info, jobId, "character sheet",
                                                     CUPS_FORMAT_TEXT, 0, nullptr, 1);
     if (timedOut || started != HTTP_STATUS_CONTINUE) {
@@ -159,6 +179,7 @@ class CupsPrintSpooler final : public PrintSpooler {
     // 437. ASCII passes unchanged.
     char cp437 = static_cast<char>(byte);
     std::string bytes = utf8FromCp437(std::string_view(&cp437, 1));
+    spoolerRequestBegins();
     http_status_t status = cups->writeRequestData(connection, bytes.data(), bytes.size());
     if (!timedOut && status == HTTP_STATUS_CONTINUE) return std::nullopt;
     // A write that failed on the connection leaves no status of its own
@@ -168,6 +189,7 @@ class CupsPrintSpooler final : public PrintSpooler {
   }
 
   Failure finishJob() override {
+    spoolerRequestBegins();
     ipp_status_t status = cups->finishDestDocument(connection, queue, info);
     // A job that failed here stays known, so that closing cancels it.
     if (timedOut || !requestSucceeded(status)) return failureOfRefusal(*cups, status);
@@ -184,6 +206,7 @@ class CupsPrintSpooler final : public PrintSpooler {
       // the cancel goes over a connection of its own.
       http_t* side = connectToSpooler(*cups);
       if (side != nullptr) {
+        spoolerRequestBegins();
         (void)cups->cancelDestJob(side, queue, jobId);
         cups->close(side);
       }
@@ -222,6 +245,7 @@ class CupsPrintSpooler final : public PrintSpooler {
     const bool readable = spoolerAnswersReadably(*cups, connection);
     ipp_t* answer = nullptr;
     if (readable && !timedOut) {
+      spoolerRequestBegins();
       answer = cups->doRequest(connection, request, "/");
     } else {
       cups->deleteMessage(request);
@@ -269,6 +293,6 @@ Failure loadClientLibrary() { return cupsLibrary() != nullptr ? Failure() : Fata
 
 PrintSpooler& cupsPrintSpooler() {
   static CupsPrintSpooler client;
-  static SpoolerProcess spooler(client, operationDeadline, loadClientLibrary);
+  static SpoolerProcess spooler(client, requestDeadline, loadClientLibrary, mostRequestsPerStep);
   return spooler;
 }

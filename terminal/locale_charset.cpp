@@ -39,7 +39,37 @@ std::optional<std::array<char32_t, 256>> eightBitCharactersOfLocale() {
 
 }  // namespace
 
+std::string_view chosenLocaleName(const char* all, const char* ctype, const char* lang) {
+  for (const char* name : {all, ctype, lang}) {
+    if (name != nullptr && *name != '\0') return name;
+  }
+  return {};
+}
+
+bool localeNameGivesUtf8(std::string_view name) {
+  if (name.empty() || name == "C" || name == "POSIX") return true;
+  // language[_territory][.codeset][@modifier]
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = name.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  // The C library's own comparison of code sets: letters in any case,
+  // digits, and nothing else ("UTF-8", "utf8", "Utf_8").
+  std::string normalized;
+  for (char c : codeset) {
+    if (c >= 'A' && c <= 'Z') {
+      normalized += static_cast<char>(c - 'A' + 'a');
+    } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      normalized += c;
+    }
+  }
+  return normalized == "utf8";
+}
+
 TerminalCharset charsetOfLocale() {
+  const std::string_view name =
+      chosenLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  if (localeNameGivesUtf8(name)) return utf8Charset();
   const std::optional<std::array<char32_t, 256>> characters = eightBitCharactersOfLocale();
   return characters ? eightBitCharset(*characters) : utf8Charset();
 }

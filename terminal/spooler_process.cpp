@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -15,13 +16,20 @@ namespace {
 
 // Each operation is one byte on the socket (a write adds the byte to
 // write); its outcome comes back as one byte: 0 when it worked, else the
-// failure's number plus one.
+// failure's number plus one. Before it, the process sends one
+// requestBegins byte for each request it makes.
 constexpr char openOperation = 'o';
 constexpr char startOperation = 's';
 constexpr char writeOperation = 'w';
 constexpr char finishOperation = 'f';
 constexpr char cancelOperation = 'c';
 constexpr char closeOperation = 'x';
+constexpr unsigned char requestBegins = 0xff;
+
+static_assert(static_cast<int>(FatalError::breakKey) + 1 < requestBegins, "an outcome byte is never requestBegins");
+
+// The process's side of its socket; none outside the process.
+int processSocket = -1;
 
 // The memory the process may use: the client library and one queue's
 // answers need a few megabytes; a spooler's endless answer stops here.
@@ -63,6 +71,7 @@ void becomeSpoolerProcess(int socket, pid_t program) {
 // Carries out the program's operations on `client` until close or until
 // the program is gone.
 [[noreturn]] void serve(PrintSpooler& client, int socket) {
+  processSocket = socket;
   for (;;) {
     unsigned char operation = 0;
     if (!readByte(socket, operation)) _exit(0);
@@ -87,6 +96,11 @@ void becomeSpoolerProcess(int socket, pid_t program) {
 }
 
 }  // namespace
+
+void spoolerRequestBegins() {
+  // A program that is gone is seen at the next operation's read.
+  if (processSocket >= 0) (void)send(processSocket, &requestBegins, 1, MSG_NOSIGNAL);
+}
 
 Failure SpoolerProcess::open() {
   end();
@@ -137,7 +151,9 @@ Failure SpoolerProcess::request(char operation, unsigned char byte) {
     end();
     return FatalError::deviceIoError;
   }
-  const auto deadline = std::chrono::steady_clock::now() + deadline_;
+  const auto start = std::chrono::steady_clock::now();
+  const auto latest = start + deadline_ * mostRequests_;
+  auto deadline = start + deadline_;
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -150,6 +166,10 @@ Failure SpoolerProcess::request(char operation, unsigned char byte) {
     unsigned char outcome = 0;
     const ssize_t got = recv(socket_, &outcome, 1, 0);
     if (got < 0 && errno == EINTR) continue;
+    if (got == 1 && outcome == requestBegins) {
+      deadline = std::min(std::chrono::steady_clock::now() + deadline_, latest);
+      continue;
+    }
     if (got != 1 || outcome > static_cast<unsigned char>(FatalError::breakKey) + 1) {  // breakKey: the last
       // The process is gone (out of its memory, or killed from outside).
       end();

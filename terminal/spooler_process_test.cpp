@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/temporary_directory.h"
@@ -19,7 +20,17 @@ using namespace std::chrono_literals;
 // A client that does in the process what each case asks of one operation,
 // and keeps the bytes of a finished job in a file, since its memory is
 // the process's own.
-enum class Behaviour { works, hangs, fails, crashes, eatsMemory };
+enum class Behaviour { works, hangs, fails, crashes, eatsMemory, slowRequests, requestsWithoutEnd };
+
+constexpr auto deadline = 300ms;
+// Each of these requests takes two thirds of its deadline.
+constexpr auto slowRequest = 200ms;
+constexpr int mostRequests = 3;
+
+void makeSlowRequest() {
+  spoolerRequestBegins();
+  std::this_thread::sleep_for(slowRequest);
+}
 
 struct ScriptedClient final : PrintSpooler {
   Behaviour onOpen = Behaviour::works;
@@ -38,6 +49,11 @@ struct ScriptedClient final : PrintSpooler {
         std::vector<std::string> answer;
         for (;;) answer.emplace_back(1 << 20, 'x');
       }
+      case Behaviour::slowRequests:
+        for (int request = 0; request < mostRequests; ++request) makeSlowRequest();
+        return std::nullopt;
+      case Behaviour::requestsWithoutEnd:
+        for (;;) makeSlowRequest();
     }
     return std::nullopt;
   }
@@ -55,7 +71,27 @@ struct ScriptedClient final : PrintSpooler {
   void close() override {}
 };
 
-constexpr auto deadline = 300ms;
+// An open of a client that behaves so, and how long it took.
+struct TimedOpen {
+  Failure failure;
+  std::chrono::steady_clock::duration took;
+};
+
+TimedOpen openWith(Behaviour onOpen, std::chrono::milliseconds requestDeadline, int most = 1) {
+  ScriptedClient client;
+  client.onOpen = onOpen;
+  SpoolerProcess spooler(client, requestDeadline, nullptr, most);
+  const auto start = std::chrono::steady_clock::now();
+  const Failure failure = spooler.open();
+  const auto took = std::chrono::steady_clock::now() - start;
+  // Once an operation has failed, the next ones fail at once.
+  if (failure) {
+    EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable);
+  }
+  spooler.cancelJob();
+  spooler.close();
+  return {failure, took};
+}
 
 TEST(SpoolerProcess, OperationsReachTheClientAndItsFailuresComeBack) {
   TemporaryDirectory directory;
@@ -94,16 +130,34 @@ TEST(SpoolerProcess, AClientThatHangsCrashesOrOverflowsEndsTheOperationWithARepo
 #endif
   };
   for (const Case& c : cases) {
-    ScriptedClient client;
-    client.onOpen = c.onOpen;
-    SpoolerProcess spooler(client, c.deadline);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(spooler.open(), c.failure) << c.what;
+    SCOPED_TRACE(c.what);
+    const TimedOpen open = openWith(c.onOpen, c.deadline);
+    EXPECT_EQ(open.failure, c.failure);
     // Generous: this is a deadline, not a speed.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, c.deadline + 5s) << c.what;
-    EXPECT_EQ(spooler.startJob(), FatalError::deviceUnavailable) << c.what;
-    spooler.cancelJob();
-    spooler.close();
+    EXPECT_LT(open.took, c.deadline + 5s);
+  }
+}
+
+// Each request the client says it begins has a deadline of its own, so an
+// operation of several slow requests works; one that goes on asking ends
+// when its most requests' deadlines together have passed, not before.
+TEST(SpoolerProcess, EachRequestHasADeadlineOfItsOwnUpToTheMostRequests) {
+  struct Case {
+    const char* what;
+    Behaviour onOpen;
+    Failure failure;
+    std::chrono::milliseconds atLeast;
+  } cases[] = {
+      {"slow requests, each in time", Behaviour::slowRequests, std::nullopt, mostRequests * slowRequest},
+      {"requests without end", Behaviour::requestsWithoutEnd, FatalError::deviceTimeout, mostRequests * deadline},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TimedOpen open = openWith(c.onOpen, deadline, mostRequests);
+    EXPECT_EQ(open.failure, c.failure);
+    EXPECT_GE(open.took, c.atLeast);
+    // Generous: this is a deadline, not a speed.
+    EXPECT_LT(open.took, mostRequests * deadline + 5s);
   }
 }
 

@@ -12,13 +12,18 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/cp437.h"
+#ifdef QUARTOK_KEY_RECORD_LOG
+#include <cstdio>
+#endif
+
 #include "platform/emergency_steps.h"
 #include "platform/local_clock.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_charset.h"
 #include "windows/console_drawing.h"
+#include "windows/cp437_console_charset.h"
 #include "windows/console_keys.h"
 
 namespace {
@@ -44,6 +49,26 @@ struct SavedConsole {
 
 SavedConsole saved;
 HANDLE breakEvent = nullptr;  // set by the control handler for Ctrl+C
+
+#ifdef QUARTOK_KEY_RECORD_LOG
+// A build for finding out what a console delivers: every key record and
+// control event, and the key text made of it, appended to KEYS.LOG.
+void logInput(const std::string& line) {
+  static std::FILE* log = std::fopen("KEYS.LOG", "a");
+  if (log == nullptr) return;
+  std::fputs((line + "\n").c_str(), log);
+  std::fflush(log);
+}
+std::string hexOf(std::string_view bytes) {
+  std::string hex;
+  for (unsigned char byte : bytes) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%02X ", byte);
+    hex += digits;
+  }
+  return hex;
+}
+#endif
 
 void writeAll(HANDLE handle, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -74,6 +99,9 @@ void restoreConsole() {
 BOOL WINAPI onControlEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
+#ifdef QUARTOK_KEY_RECORD_LOG
+      logInput("control event Ctrl+C");
+#endif
       SetEvent(breakEvent);
       return TRUE;
     case CTRL_BREAK_EVENT:
@@ -97,14 +125,7 @@ TerminalSize consoleSize(HANDLE screen) {
 // any other becomes UTF-8.
 TerminalCharset consoleCharset() {
   if (saved.screen == INVALID_HANDLE_VALUE) return utf8Charset();
-  if (GetConsoleOutputCP() == 437) {
-    std::array<char32_t, 256> characters{};
-    // Bytes below 32 and 127 are the console's controls, not glyphs.
-    for (int byte = 32; byte < 256; ++byte) {
-      if (byte != 127) characters[static_cast<std::size_t>(byte)] = glyphOfCp437(static_cast<unsigned char>(byte));
-    }
-    return eightBitCharset(characters);
-  }
+  if (GetConsoleOutputCP() == 437) return cp437ConsoleCharset();
   SetConsoleOutputCP(CP_UTF8);
   return utf8Charset();
 }
@@ -139,7 +160,7 @@ class ConsolePlatform final : public Platform {
     if (keys_.empty()) {
       if (keysFromConsole_) {
         takeConsoleInput();
-        takeBreak(0);
+        takeBreak();
       }
     }
     return takeKey();
@@ -179,12 +200,14 @@ class ConsolePlatform final : public Platform {
 
   void writeStandardOutput(std::string_view bytes) override { writeAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes); }
 
-  void leaveMessage(std::string_view line) override { messageAtExit_ = line; }
+  void leaveMessage(std::string_view line) override { messagesAtExit_.emplace_back(line); }
 
   [[noreturn]] void exitProgram(int status) override {
     restoreConsole();
-    if (!messageAtExit_.empty()) {
-      writeAll(GetStdHandle(STD_ERROR_HANDLE), "quartok: " + messageAtExit_ + "\r\n");
+    if (!messagesAtExit_.empty()) {
+      for (const std::string& line : messagesAtExit_) {
+        writeAll(GetStdHandle(STD_ERROR_HANDLE), "quartok: " + line + "\r\n");
+      }
       // A window of the program's own would close with the message.
       if (ownConsole_ && keysFromConsole_) waitForAnyKey();
     }
@@ -195,7 +218,7 @@ class ConsolePlatform final : public Platform {
   const bool keysFromConsole_;
   const bool ownConsole_;
   bool inputEnded_ = false;
-  std::string messageAtExit_;
+  std::vector<std::string> messagesAtExit_;  // a printed file's, the recovery file's
   std::deque<KeyText> keys_;
   std::string redirectedBytes_;  // a 0 byte waiting for its partner
 
@@ -251,6 +274,14 @@ class ConsolePlatform final : public Platform {
         ConsoleKeyEvent event{key.bKeyDown != 0, key.wVirtualKeyCode, key.wVirtualScanCode,
                               static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState};
         KeyText text = keyOfConsoleEvent(event);
+#ifdef QUARTOK_KEY_RECORD_LOG
+        char fields[128];
+        std::snprintf(fields, sizeof fields, "key down=%d vk=%02X scan=%02X char=%04X ctrl=%04X repeat=%u -> ",
+                      key.bKeyDown ? 1 : 0, key.wVirtualKeyCode, key.wVirtualScanCode,
+                      static_cast<unsigned>(key.uChar.UnicodeChar), static_cast<unsigned>(key.dwControlKeyState),
+                      key.wRepeatCount);
+        logInput(fields + hexOf(text));
+#endif
         if (text.empty()) continue;
         for (WORD repeat = std::max<WORD>(key.wRepeatCount, 1); repeat > 0; --repeat) keys_.push_back(text);
       }
@@ -259,8 +290,21 @@ class ConsolePlatform final : public Platform {
   }
 
   // A Ctrl+C event since the last look, as the key it is.
-  void takeBreak(DWORD timeout) {
-    if (WaitForSingleObject(breakEvent, timeout) == WAIT_OBJECT_0) keys_.push_back("\x03");
+  void takeBreak() {
+    if (WaitForSingleObject(breakEvent, 0) == WAIT_OBJECT_0) breakAfterQueuedKeys();
+  }
+
+  // A console that gives Ctrl+C only as its control event (wine's) can
+  // deliver it ahead of keys typed before it that are still on their way
+  // to the input records: those are taken first, until the input has been
+  // quiet for a moment, and the break follows them.
+  void breakAfterQueuedKeys() {
+    constexpr DWORD quietMilliseconds = 150;
+    takeConsoleInput();
+    for (int look = 0; look < 20 && WaitForSingleObject(saved.input, quietMilliseconds) == WAIT_OBJECT_0; ++look) {
+      takeConsoleInput();
+    }
+    keys_.push_back("\x03");
   }
 
   // Sleeps in the system until input or a break arrives, or the time is up.
@@ -268,7 +312,7 @@ class ConsolePlatform final : public Platform {
     HANDLE handles[2] = {saved.input, breakEvent};
     const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, milliseconds);
     if (woken == WAIT_OBJECT_0) takeConsoleInput();
-    if (woken == WAIT_OBJECT_0 + 1) keys_.push_back("\x03");  // an auto-reset event
+    if (woken == WAIT_OBJECT_0 + 1) breakAfterQueuedKeys();  // an auto-reset event
     if (woken == WAIT_FAILED) inputEnded_ = true;
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/emergency_steps.h"
+#include "windows/device_names.h"
 #include "windows/windows_errors.h"
 #include "windows/windows_paths.h"
 
@@ -119,6 +120,7 @@ class Win32FileSystem final : public FileSystem {
   }
 
   Failure openForReading(const std::string& path, FileForReading& file) override {
+    if (pathNamesDevice(path)) return FatalError::badFileName;
     HANDLE handle = CreateFileW(windowsName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return lastFailure();
@@ -147,6 +149,7 @@ class Win32FileSystem final : public FileSystem {
   Failure beginReplacement(const std::string& path, FileReplacement& replacement) override {
     closeSave();
     Save& current = saveOf(replacement);
+    if (pathNamesDevice(path)) return fail(replacement, FatalError::badFileName);
     current.target = windowsName(path);
     const DWORD attributes = GetFileAttributesW(current.target.c_str());
     current.targetExists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -171,6 +174,7 @@ class Win32FileSystem final : public FileSystem {
     Save& current = saveOf(replacement);
     current.target = windowsName(path);
     current.mustBeNew = true;
+    if (pathNamesDevice(path)) return fail(replacement, FatalError::badFileName);
     // Any entry of that name, a link that leads nowhere included, is taken.
     if (GetFileAttributesW(current.target.c_str()) != INVALID_FILE_ATTRIBUTES) {
       return fail(replacement, FatalError::pathFileAccessError);
@@ -263,3 +267,5 @@ FileSystem& win32FileSystem() {
   (void)stepAdded;
   return files;
 }
+
+std::wstring windowsPathOf(const std::string& seamPath) { return windowsName(seamPath); }
