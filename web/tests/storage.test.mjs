@@ -268,6 +268,27 @@ describe('the unsaved character when the page is hidden', () => {
     }
   });
 
+  test('is kept through the browser\'s own events when the page is really reloaded or closed', async () => {
+    const profile = temporaryFolder('quartok-profile-');
+    try {
+      let context = await launchPersistent(profile.folder);
+      let page = await openGame(context, shared.site.url);
+      await nameCharacter(page, 'RELOADED');
+      await page.reload();
+      await keptCharacterLoads(page, 'UNSAVED', /RELOADED/);
+      await makeHuman(page);
+      await page.close();
+      await context.close();
+
+      context = await launchPersistent(profile.folder);
+      page = await openGame(context, shared.site.url);
+      await keptCharacterLoads(page, 'UNSAVED', /RELOADED[\s\S]*RACE HUMAN/);
+      await context.close();
+    } finally {
+      profile.remove();
+    }
+  });
+
   test('a desk asks before leaving a character with unsaved changes, and only then', async () => {
     const context = await newGameContext(shared.browser);
     const dialogs = [];
