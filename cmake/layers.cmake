@@ -144,15 +144,17 @@ quartok_layer(quartok_windows PROGRAM FOLDERS windows LINKS quartok_main_menu qu
   windows/windows_print_spooler.cpp
   windows/windows_error_codes_check.cpp)
 
-quartok_layer(quartok_web PROGRAM FOLDERS web LINKS quartok_main_menu quartok_posix
+quartok_layer(quartok_web PROGRAM FOLDERS web LINKS quartok_main_menu
   SYSTEM_HEADERS emscripten.h emscripten/*
   EDITIONS web
   SOURCES
+  web/browser_file_system.cpp
   web/browser_keys.cpp
   web/browser_main.cpp
   web/browser_platform.cpp
   web/browser_print_spooler.cpp
-  web/page_contract.cpp)
+  web/page_contract.cpp
+  web/storage_failures.cpp)
 
 # The tables the page shares with the program, written at build time by
 # this tool run under node.

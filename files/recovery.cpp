@@ -46,15 +46,24 @@ void noteCharacterKept() {
 
 void noteLoadStarting() { recovery.beforeLoad = record; }
 
+namespace {
+
+const CharacterRecord& unsavedCharacter() { return recovery.beforeLoad ? *recovery.beforeLoad : record; }
+
+}  // namespace
+
+bool characterHasUnsavedChanges() { return unsavedCharacter() != recovery.kept; }
+
+std::string unsavedCharacterFileBytes() { return characterFileBytes(unsavedCharacter()); }
+
 void keepUnsavedCharacter() {
   // Scripted runs end as they always have: nothing extra is written.
   if (!platform().inputIsConsole() || !platform().outputIsConsole()) return;
-  const CharacterRecord& unsaved = recovery.beforeLoad ? *recovery.beforeLoad : record;
-  if (unsaved == recovery.kept) return;
+  if (!characterHasUnsavedChanges()) return;
 
   // Made in memory first: the file is then written in one piece, and
   // nothing on the way can end the run again.
-  std::optional<NewFile> kept = writeUnderFreeName("RECOVER", "PLR", characterFileBytes(unsaved));
+  std::optional<NewFile> kept = writeUnderFreeName("RECOVER", "PLR", unsavedCharacterFileBytes());
   if (!kept) return;
   std::string message = "the unsaved character was kept in ";
   message += kept->name;

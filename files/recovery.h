@@ -26,6 +26,12 @@ void noteCharacterKept();
 // A load is about to replace the record field by field.
 void noteLoadStarting();
 
+// Whether the character holds changes that no save or load has put in a
+// file, and the file a save of it would write (with those changes; during
+// a load, the character from before it).
+bool characterHasUnsavedChanges();
+std::string unsavedCharacterFileBytes();
+
 // The failure step of the run (installed by main): writes the recovery file
 // when it is needed and possible; every failure of it is ignored.
 void keepUnsavedCharacter();

@@ -22,12 +22,23 @@ std::string quoted(char32_t character) {
   return text + "\"";
 }
 
+// Drops the " (1)" a browser adds to the name of a second download of the
+// same file ("TAVIN (1).PLR"): a blank, a number in parentheses, at the end.
+void dropDownloadNumber(std::vector<char32_t>& characters) {
+  if (characters.empty() || characters.back() != U')') return;
+  std::size_t at = characters.size() - 1;
+  while (at > 0 && characters[at - 1] >= U'0' && characters[at - 1] <= U'9') --at;
+  if (at == characters.size() - 1 || at < 2 || characters[at - 1] != U'(' || characters[at - 2] != U' ') return;
+  characters.resize(at - 2);
+}
+
 }  // namespace
 
 StoredFileName storedFileNameOf(std::string_view uploadedName) {
   std::vector<char32_t> characters = charactersOfUtf8(uploadedName);
   const auto lastPoint = std::find(characters.rbegin(), characters.rend(), U'.');
   if (lastPoint != characters.rend()) characters.erase(std::prev(lastPoint.base()), characters.end());
+  dropDownloadNumber(characters);
   if (characters.size() > nameLength) characters.resize(nameLength);
   if (characters.empty()) return refused("the name is empty");
 

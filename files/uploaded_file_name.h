@@ -11,7 +11,8 @@ struct StoredFileName {
   std::string refusal;  // why no save could use the name, e.g. "the name is empty"
 };
 
-// `uploadedName` (UTF-8) without its last extension gives the character's
+// `uploadedName` (UTF-8) without its last extension, and without the
+// " (1)" a browser adds to a file downloaded twice, gives the character's
 // name: its first eight characters plus ".PLR", under the rules of file
 // names.
 StoredFileName storedFileNameOf(std::string_view uploadedName);

@@ -42,4 +42,25 @@ TEST(UploadedFileNameTest, AnUploadIsStoredUnderTheNameASaveGivesOrRefusedWithTh
   }
 }
 
+// A browser names a second download of TAVIN.PLR "TAVIN (1).PLR": the
+// number it added goes, and nothing else that looks like it.
+TEST(UploadedFileNameTest, TheNumberABrowserAddsToADownloadedCopyIsDropped) {
+  const UploadCase cases[] = {
+      {"TAVIN (1).PLR", "TAVIN.PLR", ""},
+      {"tavin (12).plr", "TAVIN.PLR", ""},
+      {"SIR LANC (3).PLR", "SIR LANC.PLR", ""},
+      {"TAVIN (1)", "TAVIN.PLR", ""},
+      {"TAVIN(1).PLR", "TAVIN(1).PLR", ""},  // no blank: a name of its own
+      {"TAVIN (A).PLR", "TAVIN (A.PLR", ""},
+      {"AB ().PLR", "AB ().PLR", ""},
+      {"(1).PLR", "(1).PLR", ""},
+      {" (1).PLR", "", "the name is empty"},
+  };
+  for (const UploadCase& c : cases) {
+    const StoredFileName stored = storedFileNameOf(c.uploaded);
+    EXPECT_EQ(stored.name, c.name) << c.uploaded;
+    EXPECT_EQ(stored.refusal, c.refusal) << c.uploaded;
+  }
+}
+
 }  // namespace

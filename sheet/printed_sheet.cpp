@@ -10,53 +10,64 @@
 
 namespace {
 
-void printAbility(std::string_view label, Number score) {
-  printText(printer, label);
-  printNumber(printer, score);
-  endLine(printer);
+void printAbility(PrinterLines& sheet, std::string_view label, Number score) {
+  printText(sheet, label);
+  printNumber(sheet, score);
+  endLine(sheet);
 }
 
-void printLabelled(std::string_view label, std::string_view text) {
-  printText(printer, label);
-  printText(printer, text);
-  endLine(printer);
+void printLabelled(PrinterLines& sheet, std::string_view label, std::string_view text) {
+  printText(sheet, label);
+  printText(sheet, text);
+  endLine(sheet);
+}
+
+// The sheet's fourteen lines.
+void printSheet(PrinterLines& sheet, const CharacterRecord& character) {
+  printLabelled(sheet, "", character.name);
+  printLabelled(sheet, "RACE ", character.race);
+  printLabelled(sheet, "CLASS ", character.characterClass);
+  // A blank after "=" and then the number's own sign position.
+  printText(sheet, "AC= ");
+  printNumber(sheet, character.armorClass);
+  endLine(sheet);
+  printText(sheet, "STRENGTH");
+  printNumber(sheet, character.strength);
+  if (character.strength == 18) {
+    printText(sheet, "/");
+    printNumber(sheet, character.exceptionalStrength);
+  }
+  printText(sheet, " ");
+  endLine(sheet);
+  // The misspellings are those of the printed sheet and stay.
+  printAbility(sheet, "INTELLEGENCE", character.intelligence);
+  printAbility(sheet, "WISDOM", character.wisdom);
+  printAbility(sheet, "DEXTERITY", character.dexterity);
+  printAbility(sheet, "CONSTITIUTION", character.constitution);
+  printAbility(sheet, "CHARISMA", character.charisma);
+  endLine(sheet);
+  printText(sheet, "LEVEL");
+  printNumber(sheet, character.level);
+  printText(sheet, "HIT POINTS");
+  printNumber(sheet, character.hitPoints);
+  endLine(sheet);
+  printLabelled(sheet, "ARMOR: ", character.armorName);
+  printLabelled(sheet, "WEAPON: ", character.weaponName);
 }
 
 }  // namespace
+
+std::string printedSheetBytes(const CharacterRecord& character) {
+  PrintedBytes bytes;
+  printSheet(bytes, character);
+  return bytes.bytes;
+}
 
 void printCharacterSheet() {
   clearScreen();
   presentScreen();  // the screen stays empty while the sheet is sent
 
-  printLabelled("", record.name);
-  printLabelled("RACE ", record.race);
-  printLabelled("CLASS ", record.characterClass);
-  // A blank after "=" and then the number's own sign position.
-  printText(printer, "AC= ");
-  printNumber(printer, record.armorClass);
-  endLine(printer);
-  printText(printer, "STRENGTH");
-  printNumber(printer, record.strength);
-  if (record.strength == 18) {
-    printText(printer, "/");
-    printNumber(printer, record.exceptionalStrength);
-  }
-  printText(printer, " ");
-  endLine(printer);
-  // The misspellings are those of the printed sheet and stay.
-  printAbility("INTELLEGENCE", record.intelligence);
-  printAbility("WISDOM", record.wisdom);
-  printAbility("DEXTERITY", record.dexterity);
-  printAbility("CONSTITIUTION", record.constitution);
-  printAbility("CHARISMA", record.charisma);
-  endLine(printer);
-  printText(printer, "LEVEL");
-  printNumber(printer, record.level);
-  printText(printer, "HIT POINTS");
-  printNumber(printer, record.hitPoints);
-  endLine(printer);
-  printLabelled("ARMOR: ", record.armorName);
-  printLabelled("WEAPON: ", record.weaponName);
+  printSheet(printer, record);
   printer.finishJob();
 
   printLine("TO RETURN TO MAIN MENU, PRESS RETURN");

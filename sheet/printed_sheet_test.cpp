@@ -91,6 +91,26 @@ TEST_F(PrintedSheetTest, HundredCharacterNameWrapsAtEightyAndTakesFifteenLines) 
   EXPECT_EQ(Lines(lines.begin() + 2, lines.end()), Lines(startUpSheetLines.begin() + 1, startUpSheetLines.end()));
 }
 
+// The sheet as bytes in memory (the page's "Printed sheet as text") is
+// what a print sends, long lines wrapped alike, and reaches no printer.
+TEST_F(PrintedSheetTest, TheSheetsBytesInMemoryAreThoseOfItsPrint) {
+  CharacterRecord longName;
+  longName.name = std::string(80, 'A') + std::string(20, 'B');
+  CharacterRecord longRace = heroCharacter();
+  longRace.race = std::string(76, 'R');
+  for (const CharacterRecord& character : {heroCharacter(), CharacterRecord{}, longName, longRace}) {
+    SCOPED_TRACE(character.name);
+    const std::size_t printedBefore = spooler.allBytes().size();
+    const std::string bytes = printedSheetBytes(character);
+    EXPECT_EQ(spooler.allBytes().size(), printedBefore);
+    record = character;
+    (void)printSheet();
+    ASSERT_FALSE(spooler.jobs.empty());
+    EXPECT_EQ(bytes, spooler.jobs.back().bytes);
+  }
+  EXPECT_EQ(spooler.opens, 1);
+}
+
 TEST_F(PrintedSheetTest, EightyCharacterNameIsFollowedByAnEmptyLine) {
   record.name = std::string(80, 'N');
   (void)printSheet();

@@ -24,11 +24,10 @@ void Printer::writeByte(unsigned char byte) {
   if (Failure failure = printSpooler().writeByte(byte)) reportFatalError(*failure, callSites::printerWrite);
 }
 
-void Printer::endLine() { sendByte(carriageReturn); }
+void PrinterLines::endLine() { sendByte(carriageReturn); }
 
-void Printer::sendByte(unsigned char byte) {
-  if (!connectionOpen) open();
-  if (!jobOpen) startJob();
+void PrinterLines::sendByte(unsigned char byte) {
+  prepareByte();
   if (byte >= 32) {
     ++column;
   } else if (byte == carriageReturn) {
@@ -39,6 +38,11 @@ void Printer::sendByte(unsigned char byte) {
   writeByte(byte);
   if (byte == carriageReturn) writeByte(lineFeed);
   if (byte >= 32 && column >= width) sendByte(carriageReturn);
+}
+
+void Printer::prepareByte() {
+  if (!connectionOpen) open();
+  if (!jobOpen) startJob();
 }
 
 void Printer::finishJob() {

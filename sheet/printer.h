@@ -5,15 +5,18 @@
 // finished by finishJob.
 #pragma once
 
+#include <string>
+
 #include "shell/output_sink.h"
 
-class Printer final : public OutputSink {
+// The printer's lines: at most 80 characters each, ended with CR LF, and
+// ended by themselves when they reach the width; where the bytes go is the
+// subclass's.
+class PrinterLines : public OutputSink {
  public:
   static constexpr int width = 80;
   // Printable characters sent since the last carriage return.
   int column = 0;
-  bool connectionOpen = false;
-  bool jobOpen = false;
 
   int roomLeft() const override { return width - column; }
   bool atLineStart() const override { return column == 0; }
@@ -21,9 +24,20 @@ class Printer final : public OutputSink {
   // The two bytes CR LF; column 0.
   void endLine() override;
 
-  // Sends one byte, opening the connection and starting a job first when
-  // needed, and ends the line by itself when it reaches the width.
+  // Sends one byte, and ends the line by itself when it reaches the width.
   void sendByte(unsigned char byte);
+
+ protected:
+  // Called before each byte is counted and written.
+  virtual void prepareByte() {}
+  virtual void writeByte(unsigned char byte) = 0;
+};
+
+class Printer final : public PrinterLines {
+ public:
+  bool connectionOpen = false;
+  bool jobOpen = false;
+
   // Ends the sheet's print job, so that the spooler prints it now.
   void finishJob();
   void open();
@@ -31,9 +45,22 @@ class Printer final : public OutputSink {
   // closes the connection.
   void close();
 
+ protected:
+  // Opens the connection and starts a job first when needed.
+  void prepareByte() override;
+  void writeByte(unsigned char byte) override;
+
  private:
   void startJob();
-  void writeByte(unsigned char byte);
+};
+
+// The bytes of printed lines, kept in memory.
+class PrintedBytes final : public PrinterLines {
+ public:
+  std::string bytes;
+
+ protected:
+  void writeByte(unsigned char byte) override { bytes += static_cast<char>(byte); }
 };
 
 extern Printer printer;

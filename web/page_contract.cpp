@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "files/recovery.h"
 #include "files/uploaded_file_name.h"
+#include "sheet/printed_sheet.h"
+#include "shell/character_record.h"
 #include "web/browser_keys.h"
 
 // ---------------------------------------------------------------------------
@@ -47,6 +50,27 @@ EM_JS(void, jsCancelPrintJob, (), { Module.page.cancelPrintJob(); });
 EM_JS(void, jsLineEntryBegins, (int number), { Module.page.lineEntryBegins(number ? 'number' : 'text'); });
 EM_JS(void, jsLineEntryEnds, (), { Module.page.lineEntryEnds(); });
 
+// The file's size, -1 when there is none, -2 when the storage could not be
+// read (its refusal's name, ASCII, then left in `refusal` of `refusalSize`).
+EM_JS(int, jsStoredFileSize, (const char* name, char* refusal, int refusalSize), {
+  const bytes = Module.page.storedFile(UTF8ToString(name));
+  if (typeof bytes === 'string') {
+    stringToUTF8(bytes, refusal, refusalSize);
+    return -2;
+  }
+  return bytes ? bytes.length : -1;
+});
+EM_JS(void, jsCopyStoredFile, (const char* name, char* out), {
+  HEAPU8.set(Module.page.storedFile(UTF8ToString(name)), out);
+});
+
+// Leaves the refusal's name (ASCII) in `refusal` of `size` bytes.
+EM_ASYNC_JS(void, jsStoreFile, (const char* name, const char* bytes, int size, char* refusal, int refusalSize), {
+  const stored = HEAPU8.slice(bytes, bytes + size);
+  const answer = await Module.page.storeFile(UTF8ToString(name), stored);
+  stringToUTF8(answer, refusal, refusalSize);
+});
+
 }  // namespace
 
 void pageDrawFrame(const Screen& screen) {
@@ -76,6 +100,21 @@ bool pageFinishPrintJob() { return jsFinishPrintJob() != 0; }
 void pageCancelPrintJob() { jsCancelPrintJob(); }
 void pageLineEntryBegins(LineEntryKind kind) { jsLineEntryBegins(kind == LineEntryKind::number ? 1 : 0); }
 void pageLineEntryEnds() { jsLineEntryEnds(); }
+
+StoredFile pageStoredFile(const std::string& name) {
+  char refusal[64] = {};
+  const int size = jsStoredFileSize(name.c_str(), refusal, static_cast<int>(sizeof refusal));
+  if (size < 0) return {std::nullopt, refusal};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (size > 0) jsCopyStoredFile(name.c_str(), bytes.data());
+  return {std::move(bytes), {}};
+}
+
+std::string pageStoreFile(const std::string& name, const std::string& bytes) {
+  char refusal[64] = {};
+  jsStoreFile(name.c_str(), bytes.data(), static_cast<int>(bytes.size()), refusal, static_cast<int>(sizeof refusal));
+  return refusal;
+}
 
 // ---------------------------------------------------------------------------
 // The page's calls of the program
@@ -121,6 +160,18 @@ EMSCRIPTEN_KEEPALIVE int quartokStoredFileName(const char* uploadedName) {
   const bool accepted = stored.refusal.empty();
   answer = accepted ? std::move(stored.name) : std::move(stored.refusal);
   return accepted ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int quartokHasUnsavedChanges() { return characterHasUnsavedChanges() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int quartokUnsavedCharacterFile() {
+  answer = unsavedCharacterFileBytes();
+  return static_cast<int>(answer.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int quartokPrintedSheet() {
+  answer = record == CharacterRecord{} ? std::string() : printedSheetBytes(record);
+  return static_cast<int>(answer.size());
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quartokAnswer() { return answer.data(); }

@@ -8,16 +8,18 @@
 // - The program calls the page only through the functions here (defined
 //   in page_contract.cpp); the page calls the program only through the
 //   exports here.
-// - The program waits (Asyncify) in pageKeyArrival, in pageRunEnded and in
-//   its sleeps. While it waits the page may call the exports below, which
-//   are pure and never wait; it must not call anything else, and must not
-//   wake the program from inside such a call.
+// - The program waits (Asyncify) in pageKeyArrival, in pageRunEnded, in
+//   pageStoreFile and in its sleeps. While it waits the page may call the
+//   exports below, which are pure and never wait; it must not call
+//   anything else, and must not wake the program from inside such a call.
 // - The screen's size is platform/screen.h's; the page takes it from the
 //   generated screen-size.js (web/tools/page_tables.cpp), and its table of
 //   code page 437 from the generated cp437-table.js, so neither is written
 //   twice.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/key_text.h"
@@ -71,6 +73,23 @@ void pageCancelPrintJob();
 void pageLineEntryBegins(LineEntryKind kind);
 void pageLineEntryEnds();
 
+// storedFile(name): the bytes of the file `name` (UTF-8, e.g. "TAVIN.PLR")
+// as the page's store holds it, undefined when it holds none, or, when the
+// browser's storage could not be read, the name of the DOMException it
+// failed with (a string).
+struct StoredFile {
+  std::optional<std::string> bytes;  // nothing: no such file, or `refusal`
+  std::string refusal;               // e.g. "SecurityError"; empty when read
+};
+StoredFile pageStoredFile(const std::string& name);
+
+// storeFile(name, bytes): a promise that resolves once the browser's
+// storage holds `bytes` as the file `name` (the program waits on it), to
+// the empty string, or to the name of the DOMException with which the
+// browser refused the write (e.g. "QuotaExceededError"); after a refusal
+// the store holds what it held before.
+std::string pageStoreFile(const std::string& name, const std::string& bytes);
+
 // Calls added later go above this line, each with its comment, its
 // definition in page_contract.cpp and its function in the page's side
 // (web/page/runs.js).
@@ -101,6 +120,19 @@ int quartokKeysOfPaste(const char* text);
 // or 0 with the reason no save could use the name; the answer is UTF-8 of
 // quartokAnswerSize() bytes.
 int quartokStoredFileName(const char* uploadedName);
+
+// quartokHasUnsavedChanges(): 1 when the character holds changes that no
+// save or load has put in a file, else 0.
+int quartokHasUnsavedChanges();
+
+// quartokUnsavedCharacterFile(): the character file of the character with
+// its unsaved changes, as a save writes it; gives the answer's size.
+int quartokUnsavedCharacterFile();
+
+// quartokPrintedSheet(): the printed sheet of the character the program
+// holds, as a print sends its bytes; gives the answer's size, 0 while the
+// character is the empty one a run starts with.
+int quartokPrintedSheet();
 
 // The answer of the last call above, and its size in bytes.
 const char* quartokAnswer();

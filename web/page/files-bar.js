@@ -2,6 +2,7 @@
 // downloads it, and the upload of a file into the browser's storage.
 import { canvas } from './screen.js';
 import { download } from './download.js';
+import { offerSheet } from './print-job.js';
 import { programIsReady, storedFileName } from './program.js';
 import { canShareFiles, shareButton } from './share.js';
 import { say } from './status-line.js';
@@ -45,10 +46,14 @@ export function refreshFiles() {
   }
 }
 
+// After a frame: the files, and the sheet of the character drawn.
 export function refreshFilesSoon() {
   if (refreshPending) return;
   refreshPending = true;
-  requestAnimationFrame(refreshFiles);
+  requestAnimationFrame(() => {
+    refreshFiles();
+    offerSheet();
+  });
 }
 
 function askToReplace(name) {

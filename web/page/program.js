@@ -72,3 +72,22 @@ export function storedFileName(uploadedName) {
   const text = decoder.decode(answerBytes(program._quartokAnswerSize()));
   return accepted ? { name: text } : { refusal: text };
 }
+
+// Whether the character holds changes that no save or load has put in a
+// file.
+export function hasUnsavedChanges() {
+  return program !== null && call('_quartokHasUnsavedChanges') === 1;
+}
+
+// The character with its unsaved changes as the file a save writes.
+export function unsavedCharacterFile() {
+  return answerBytes(call('_quartokUnsavedCharacterFile'));
+}
+
+// The printed sheet of the character the program holds, as its bytes, or
+// null while there is none (or no program yet).
+export function printedSheet() {
+  if (!program) return null;
+  const size = call('_quartokPrintedSheet');
+  return size > 0 ? answerBytes(size) : null;
+}

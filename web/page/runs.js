@@ -6,6 +6,7 @@ import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
   discardKeys, forgetKeys, keyArrival, queueKeys, takeKey, wakeForKey,
 } from './key-queue.js';
+import { keepUnsavedWhenHidden, tellWhatWasKept } from './keep-unsaved.js';
 import { notTheGamesKey } from './keyboard-extras.js';
 import { theLock } from './lock.js';
 import {
@@ -15,7 +16,9 @@ import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
-import { forgetStorage, mountStorage, readStorage } from './storage.js';
+import {
+  forgetStorage, readStorage, storedFileOfProgram, storeFileOfProgram,
+} from './storage.js';
 import {
   lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
 } from './text-entry.js';
@@ -58,6 +61,9 @@ const pageSide = {
   printByte,
   finishPrintJob,
   cancelPrintJob,
+  // The program's files, in the page's store.
+  storedFile: storedFileOfProgram,
+  storeFile: storeFileOfProgram,
 };
 
 function inBar(target) {
@@ -78,6 +84,8 @@ document.addEventListener('paste', (event) => {
   typeText(event.clipboardData.getData('text/plain'));
 });
 
+keepUnsavedWhenHidden(() => runState === 'running');
+
 // Keys typed by any means (the keyboard, a tap, the page's keys): a key
 // after the end of a run starts the next one.
 export function typeKeys(keys) {
@@ -97,12 +105,12 @@ export function typeText(text) {
 // font. The saved files are read only once the lock is held, since until
 // then another tab may change them; the first key waits for them.
 function prepareRun(module) {
-  mountStorage(module.FS);
   module.addRunDependency('lock');
   theLock().then(() => {
     readStorage(() => {
       wakeForKey();
       refreshFiles();
+      tellWhatWasKept();
     });
     module.removeRunDependency('lock');
   });

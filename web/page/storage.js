@@ -1,51 +1,64 @@
-// The browser's storage (IndexedDB) behind the program's current directory.
-// A run's files live in memory; the storage is read into them once the tab
-// holds the lock, and each write to the storage (the program's fsync, an
-// upload) stores only the files this tab changed and deletes only the files
-// this tab removed since it read or last wrote them. A copy that lacks a
-// file some other tab stored therefore never deletes it.
+// The page's store of files: the program's one folder, kept in the
+// browser's storage (IndexedDB). The stored files are read once the tab
+// holds the lock; after that this tab's copy is what the storage holds, as
+// each write changes the copy only once the browser has stored it. The
+// program reads and writes its files here through the page contract
+// (storedFile, storeFile); a write resolves once its transaction has
+// reached the disk, or with the browser's refusal, so that the program
+// reports a refused save. Nothing is ever deleted, so no tab removes a file
+// another tab stored.
 import { say } from './status-line.js';
-
-export const storageDirectory = '/quartok';
 
 // The database, its records and their keys ('/quartok/NAME' holding
 // { timestamp, mode, contents }) keep the layout of the files saved by
 // earlier versions of the page.
-const databaseName = storageDirectory;
+const databaseName = '/quartok';
 const databaseVersion = 21;
 const storeName = 'FILE_DATA';
+const regularFile = 0o100000;
+const fileTypeBits = 0o170000;
+const newFileMode = regularFile | 0o666;
 
-// The running instance's FS (`fs`) and what this tab knows the storage to
-// hold (`known`: name -> { contents, mode }, as read or last written).
-let storage = null;
-// The program reads no key (and so reaches no file) before the saved files
-// have been read from the browser's storage.
-let storageReady = false;
+// name -> record, as the storage holds it; null until read.
+let files = null;
+// The name of the DOMException with which the storage could not be read,
+// or ''.
+let readRefusal = '';
 let openDatabase = null;  // a promise of the connection, kept for the tab
 // Reads and writes of the storage, one after the other.
 let storageWork = Promise.resolve();
+let persistenceAsked = false;
 
 export function storageIsRead() {
-  return storage !== null && storageReady;
+  return files !== null;
 }
 
 // A new run reads the storage anew.
 export function forgetStorage() {
-  storageReady = false;
+  files = null;
+  readRefusal = '';
 }
 
 export function savedFiles() {
   if (!storageIsRead()) return [];
-  return storage.fs.readdir(storageDirectory).filter((name) => /\.PLR$/.test(name)).sort();
+  return [...files.keys()].filter((name) => /\.PLR$/.test(name)).sort();
 }
 
+// The bytes of a stored file, or undefined.
 export function savedFile(name) {
-  return storage.fs.readFile(pathOf(name));
+  return files?.get(name)?.contents;
+}
+
+// The stored record of a file (with `keptByPage` for the page's own
+// recovery file), or undefined.
+export function savedRecord(name) {
+  return files?.get(name);
 }
 
 function database() {
   if (!openDatabase) {
     openDatabase = new Promise((resolve, reject) => {
+      if (typeof indexedDB === 'undefined') throw new DOMException('this browser keeps no storage', 'NotSupportedError');
       const request = indexedDB.open(databaseName, databaseVersion);
       request.onupgradeneeded = () => {
         const db = request.result;
@@ -55,12 +68,14 @@ function database() {
       };
       request.onsuccess = () => {
         const db = request.result;
-        // Another version of the page upgrading the database gets it; the
-        // next read or write here opens it again.
+        // Another version of the page upgrading the database gets it, and
+        // the browser may close it (its data cleared): the next read or
+        // write opens it again.
         db.onversionchange = () => {
           db.close();
           openDatabase = null;
         };
+        db.onclose = () => { openDatabase = null; };
         resolve(db);
       };
       request.onerror = () => reject(request.error);
@@ -70,14 +85,9 @@ function database() {
   return openDatabase;
 }
 
-// A file's path in the run's directory, which is also its key in the storage.
-function pathOf(name) {
-  return `${storageDirectory}/${name}`;
-}
-
-// The name of a file directly in the directory, or null for any other key.
+// The name of a file directly in the folder, or null for any other key.
 function nameOfKey(key) {
-  const name = typeof key === 'string' && key.startsWith(`${storageDirectory}/`) ? key.slice(storageDirectory.length + 1) : '';
+  const name = typeof key === 'string' && key.startsWith(`${databaseName}/`) ? key.slice(databaseName.length + 1) : '';
   return name !== '' && !name.includes('/') ? name : null;
 }
 
@@ -85,7 +95,7 @@ function transactionDone(transaction) {
   return new Promise((resolve, reject) => {
     transaction.oncomplete = () => resolve();
     transaction.onerror = () => reject(transaction.error);
-    transaction.onabort = () => reject(transaction.error || new Error('the write was aborted'));
+    transaction.onabort = () => reject(transaction.error || new DOMException('the write was aborted', 'AbortError'));
   });
 }
 
@@ -96,109 +106,83 @@ function queued(work) {
 }
 
 // The stored files, name -> record.
-async function readStoredFiles(fs) {
+async function readStoredFiles() {
   const db = await database();
   const transaction = db.transaction(storeName, 'readonly');
-  const files = new Map();
+  const stored = new Map();
   transaction.objectStore(storeName).openCursor().onsuccess = (event) => {
     const cursor = event.target.result;
     if (!cursor) return;
     const name = nameOfKey(cursor.key);
-    if (name && cursor.value && fs.isFile(cursor.value.mode)) files.set(name, cursor.value);
+    const record = cursor.value;
+    if (name && record && (record.mode & fileTypeBits) === regularFile) {
+      stored.set(name, { ...record, contents: new Uint8Array(record.contents) });
+    }
     cursor.continue();
   };
   await transactionDone(transaction);
-  return files;
+  return stored;
 }
 
-// Reads the saved files into the run's directory; `read` follows.
+// Reads the stored files; `read` follows.
 export function readStorage(read) {
-  const current = storage;
   queued(async () => {
     try {
-      for (const [name, record] of await readStoredFiles(current.fs)) {
-        const path = pathOf(name);
-        current.fs.writeFile(path, new Uint8Array(record.contents));
-        current.fs.chmod(path, record.mode);
-        if (record.timestamp instanceof Date) current.fs.utime(path, record.timestamp.getTime(), record.timestamp.getTime());
-        current.known.set(name, { contents: current.fs.readFile(path), mode: current.fs.lstat(path).mode });
-      }
+      files = await readStoredFiles();
     } catch (error) {
+      files = new Map();
+      readRefusal = refusalOf(error);
       say(`The browser's storage could not be read (${error}); files saved now may not be kept.`);
     }
-  }).then(() => {
-    if (storage !== current) return;
-    storageReady = true;
-    read();
+  }).then(read);
+}
+
+// Asks the browser, once, to keep the storage rather than clear it when
+// it runs short of room.
+function askToPersist() {
+  if (persistenceAsked) return;
+  persistenceAsked = true;
+  navigator.storage?.persist?.()?.catch(() => {});
+}
+
+// Stores `bytes` as the file `name` in one transaction, which has reached
+// the disk when this resolves; a refusal rejects with the browser's
+// DOMException, and the copy stays as the storage holds it. An existing
+// file keeps its mode. `keptByPage` marks the page's own recovery file.
+export function storeFile(name, bytes, { keptByPage = false } = {}) {
+  return queued(async () => {
+    const record = { timestamp: new Date(), mode: files.get(name)?.mode ?? newFileMode, contents: bytes };
+    if (keptByPage) record.keptByPage = true;
+    const db = await database();
+    const transaction = db.transaction(storeName, 'readwrite', { durability: 'strict' });
+    const done = transactionDone(transaction);
+    transaction.objectStore(storeName).put(record, `${databaseName}/${name}`);
+    // Committed at once, which a page being closed needs; a transaction
+    // that has ended already says how in `done`.
+    try {
+      transaction.commit?.();
+    } catch {
+      // ended: see `done`
+    }
+    await done;
+    files.set(name, record);
+    askToPersist();
   });
 }
 
-function sameBytes(a, b) {
-  return a.length === b.length && a.every((byte, at) => byte === b[at]);
+function refusalOf(error) {
+  return (error instanceof DOMException && error.name) || 'UnknownError';
 }
 
-// The regular files of the directory, name -> { contents, mode, timestamp }.
-function filesInDirectory(fs) {
-  const files = new Map();
-  for (const name of fs.readdir(storageDirectory)) {
-    if (name === '.' || name === '..') continue;
-    const path = pathOf(name);
-    const stat = fs.lstat(path);
-    if (fs.isFile(stat.mode)) files.set(name, { contents: fs.readFile(path), mode: stat.mode, timestamp: stat.mtime });
-  }
-  return files;
+// A file for the program (the page contract's storedFile): its bytes,
+// undefined when there is none, or the name of the browser's refusal when
+// the storage could not be read and this tab has not stored the file since.
+export function storedFileOfProgram(name) {
+  return savedFile(name) ?? (readRefusal || undefined);
 }
 
-// Stores the files of the run's directory that differ from what this tab
-// knows the storage to hold, and deletes the ones this tab removed, in one
-// transaction that has reached the disk when this resolves.
-async function writeChanges(current) {
-  const files = filesInDirectory(current.fs);
-  const changed = [...files].filter(([name, file]) => {
-    const known = current.known.get(name);
-    return !known || known.mode !== file.mode || !sameBytes(known.contents, file.contents);
-  });
-  const removed = [...current.known.keys()].filter((name) => !files.has(name));
-  if (changed.length === 0 && removed.length === 0) return;
-  const db = await database();
-  const transaction = db.transaction(storeName, 'readwrite', { durability: 'strict' });
-  const store = transaction.objectStore(storeName);
-  for (const [name, file] of changed) store.put(file, pathOf(name));
-  for (const name of removed) store.delete(pathOf(name));
-  await transactionDone(transaction);
-  for (const [name, file] of changed) current.known.set(name, { contents: file.contents, mode: file.mode });
-  for (const name of removed) current.known.delete(name);
-}
-
-function writeStorage(current) {
-  return queued(() => writeChanges(current));
-}
-
-// Writes a file into the current directory and then to the storage.
-export function storeFile(name, bytes) {
-  storage.fs.writeFile(pathOf(name), bytes);
-  return writeStorage(storage);
-}
-
-// Mounts the run's directory, empty until `readStorage`, as the program's
-// current directory. The program's fsync there writes to the storage and
-// returns once that is done, so a save is durable when it returns: the save
-// syncs the file and its folder, and under Asyncify emscripten's fsync calls
-// the mount's syncfs below and waits for it. The browser tests prove it by
-// reading IndexedDB right after a save, with nothing else writing it ("saving
-// and loading: a saved character is loaded again after a reload of the page"
-// in tests/files.test.mjs), and by closing a tab the moment its save returns
-// ("a tab that waited for another: sees and keeps what the first kept" in
-// tests/two-tabs.test.mjs).
-export function mountStorage(fs) {
-  const run = { fs, known: new Map() };
-  const memory = fs.filesystems.MEMFS;
-  const directoryType = {
-    mount: (mount) => memory.mount(mount),
-    syncfs: (mount, populate, done) => writeStorage(run).then(() => done(null), (error) => done(error)),
-  };
-  storage = run;
-  fs.mkdir(storageDirectory);
-  fs.mount(directoryType, {}, storageDirectory);
-  fs.chdir(storageDirectory);
+// The program's write (the page contract's storeFile): '' once stored, or
+// the name of the browser's refusal.
+export function storeFileOfProgram(name, bytes) {
+  return storeFile(name, bytes).then(() => '', refusalOf);
 }

@@ -12,7 +12,7 @@ import {
   waitForScreenToShow,
 } from './harness.mjs';
 import {
-  loadCharacter, newGameContext, saveCharacter, statusSays, storedFile, tavinBytes, upload,
+  loadCharacter, newGameContext, saveCharacter, statusSays, storedFile, storedNames, tavinBytes, upload,
 } from './game-helpers.mjs';
 
 const shared = siteAndBrowser();
@@ -172,6 +172,19 @@ describe('the files bar', () => {
     await upload(page, 'tavin the ranger.plr', tavinBytes);
     assert.match(await statusSays(page, /Stored/), /as TAVIN TH\.PLR: load it with 7, 2, TAVIN TH\./);
     assert.deepEqual(Buffer.from(await storedFile(page, 'TAVIN TH.PLR')), tavinBytes);
+    await context.close();
+  });
+
+  test('stores a copy the browser renamed on download under its own name, asking before it replaces it', async () => {
+    const context = await newGameContext(shared.browser, { fixedClock: false });
+    const page = await openGame(context, shared.site.url);
+    await upload(page, 'TAVIN (1).PLR', tavinBytes);
+    assert.match(await statusSays(page, /Stored/), /Stored TAVIN \(1\)\.PLR as TAVIN\.PLR: load it with 7, 2, TAVIN\./);
+    await upload(page, 'TAVIN (2).PLR', tavinBytes);
+    await page.locator('#confirm').getByText('TAVIN.PLR is already saved').waitFor();
+    await page.getByRole('button', { name: 'Keep the saved file' }).click();
+    await statusSays(page, /kept as it was/);
+    assert.deepEqual(await storedNames(page), ['TAVIN.PLR']);
     await context.close();
   });
 

@@ -37,6 +37,7 @@ export function startSite(folder = siteDir, port = 0) {
       resolveSite({
         port: at,
         url: `http://localhost:${at}/`,
+        printed,
         close: () => {
           server.kill();
           return exited;

@@ -7,7 +7,9 @@ import { readFileSync } from 'node:fs';
 import {
   openGame, screenRows, siteAndBrowser, step, waitForKeyWait, waitForScreenToShow,
 } from './harness.mjs';
-import { newGameContext, uploadAndLoadTavin } from './game-helpers.mjs';
+import {
+  loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
+} from './game-helpers.mjs';
 
 const tavinSheet = [
   'TAVIN', 'RACE HALF-ELF', 'CLASS RANGER', 'AC=  5 ', 'STRENGTH 18 / 76  ', 'INTELLEGENCE 12 ', 'WISDOM 9 ',
@@ -55,6 +57,30 @@ describe('printing', () => {
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await page.waitForFunction(() => window.printDialogs === 2);
     assert.deepEqual((await page.locator('#print-view pre').textContent()).split('\n'), tavinSheet);
+    await context.close();
+  });
+
+  test('the sheet as text and its share are offered for the character held, after a reload too', async () => {
+    const context = await newGameContext(shared.browser, { fixedClock: false });
+    // A device that shares files; what it was given is kept.
+    await context.addInitScript(() => {
+      navigator.canShare = () => true;
+      navigator.share = async ({ files }) => { window.sharedText = await files[0].text(); };
+    });
+    const page = await openGame(context, shared.site.url);
+    await upload(page, 'TAVIN.PLR', tavinBytes);
+    await statusSays(page, /Stored/);
+    await page.reload();
+    await waitForScreenToShow(page, '8) QUIT');
+    // No character yet: nothing offered.
+    assert.ok(await page.locator('#sheet-download').isHidden());
+    assert.ok(await page.locator('#sheet-share').isHidden());
+    await loadCharacter(page, 'TAVIN');
+    const text = tavinSheet.map((line) => `${line}\r\n`).join('');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#sheet-download').click()]);
+    assert.equal(readFileSync(await download.path(), 'utf8'), text);
+    await page.locator('#sheet-share').click();
+    assert.equal(await page.waitForFunction(() => window.sharedText).then((handle) => handle.jsonValue()), text);
     await context.close();
   });
 
