@@ -8,7 +8,7 @@
 // listed in web/page_contract.h.
 import { watchKeyboard, sendPastesTo } from './keyboard-extras.js';
 import { compileProgram, startRun, typeKeys, typeText } from './runs.js';
-import { fitScreen, refitUnlessKeyboard } from './scale.js';
+import { fitScreen, refitUnlessKeyboard, watchSide } from './scale.js';
 import { canvas, prepareScreenText } from './screen.js';
 import { entryFieldFocused, sendEntryKeysTo } from './text-entry.js';
 import { sendTouchKeysTo, watchForTouch } from './touch-keys.js';
@@ -16,8 +16,8 @@ import { sendTapKeysTo, watchTaps } from './touch-taps.js';
 
 function start() {
   // The program compiles, the font loads and storage is read at the same
-  // time; the run starts before the screen is fitted to the window, which
-  // lays out the page.
+  // time. Nothing here reads the page's layout: the browser lays the page
+  // out once it is fitted.
   compileProgram();
   prepareScreenText();
   startRun();
@@ -29,6 +29,7 @@ function start() {
   watchTaps();
   watchForTouch();
   fitScreen();
+  watchSide(entryFieldFocused);
   window.addEventListener('resize', () => refitUnlessKeyboard(entryFieldFocused()));
   // A tap during a line entry leaves the focus in its field (and the
   // device's keyboard open).

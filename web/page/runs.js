@@ -12,14 +12,16 @@ import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
 } from './print-job.js';
 import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
+import { fitScreen } from './scale.js';
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
 import { forgetStorage, mountStorage, readStorage } from './storage.js';
 import {
-  lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
+  entryFieldFocused, lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
 } from './text-entry.js';
 import { touchKeysShown, updateTouchKeys } from './touch-keys.js';
+import { followFrame } from './view.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
@@ -29,6 +31,7 @@ let compiledProgram = null;
 const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
+    if (followFrame(...frame)) fitScreen(entryFieldFocused());
     refreshFilesSoon();
     placeEntryField();
     updateTouchKeys();

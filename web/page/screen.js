@@ -4,6 +4,7 @@
 import { announceRowChanges } from './announce.js';
 import { cp437Unicode } from './cp437-table.js';
 import { columns, rows } from './screen-size.js';
+import { looksBlank } from './view.js';
 
 export const cellWidth = 8;
 export const cellHeight = 16;
@@ -40,10 +41,6 @@ for (let at = 0; at < shown.length; at += 2) {
   shown[at + 1] = 0x07;
 }
 
-// A cell that shows nothing but a black background, whatever its colour.
-function looksBlank(character, attribute) {
-  return (character === 0x20 || character === 0 || character === 0xff) && (attribute & 0x70) === 0;
-}
 
 const cursor = { row: 1, column: 1, shape: 0 };    // shape: 0 hidden, 1 underline, 2 block
 let blinkVisible = true;

@@ -53,8 +53,10 @@ export function player(page) {
       counts.taps += 1;
       return waitForScreen(page, shows);
     },
-    async tapScreen(shows, row = 20, column = 40) {
-      await tapCell(page, row, column);
+    // A tap on the middle of the part of the screen shown.
+    async tapScreen(shows) {
+      const box = await page.locator('#view').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
       counts.taps += 1;
       return shows ? waitForScreen(page, shows) : undefined;
     },

@@ -12,10 +12,11 @@ import {
 const shared = siteAndBrowser();
 const pictures = new URL('../pictures/', import.meta.url);
 
-// The screen's place, the window, and whether the page could scroll.
+// The place of the screen as shown (the view of its used part), the
+// window, and whether the page could scroll.
 function layout(page) {
   return page.evaluate(() => {
-    const box = document.getElementById('screen').getBoundingClientRect();
+    const box = document.getElementById('view').getBoundingClientRect();
     const root = document.documentElement;
     return {
       left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height,
@@ -41,8 +42,8 @@ describe('the screen on a phone and a tablet', () => {
       assert.ok(place.right <= place.windowWidth && place.bottom <= place.windowHeight, JSON.stringify(place));
       assert.ok(place.scrollWidth <= place.windowWidth && place.scrollHeight <= place.windowHeight, JSON.stringify(place));
       // The window's side that limits the screen: its width when the
-      // window is narrower than the screen's 8 : 5, else its height.
-      const widthLimits = place.windowWidth / place.windowHeight < 640 / 400;
+      // window is narrower than the screen shown, else its height.
+      const widthLimits = place.windowWidth / place.windowHeight < place.width / place.height;
       const share = widthLimits ? place.width / place.windowWidth : place.height / place.windowHeight;
       console.log(`# ${device} ${landscape ? 'landscape' : 'portrait'}: screen ${place.width.toFixed(0)} x `
         + `${place.height.toFixed(0)} CSS px, ${(100 * (place.width / place.windowWidth)).toFixed(1)} % of the width, `
