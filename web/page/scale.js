@@ -92,15 +92,19 @@ export function fitScreen(keyboardOpen = false) {
   const top = Math.floor(cells.top * cellHeight * scale);
   const right = Math.min(canvasWidth, Math.ceil((cells.right + 1) * cellWidth * scale));
   const bottom = Math.min(canvasHeight, Math.ceil((cells.bottom + 1) * cellHeight * scale));
+  // The view's margins put its corner on a device pixel after the page's
+  // padding, centred in its room.
   const room = roomOf(layout, width, height);
-  const margin = Math.max(0, Math.floor(((room.width * ratio) - (right - left)) / 2));
+  const padding = pagePadding * ratio;
+  const leftEdge = Math.floor(padding + Math.max(0, (room.width * ratio - (right - left)) / 2));
   canvas.style.width = `${canvasWidth / ratio}px`;
   canvas.style.height = `${canvasHeight / ratio}px`;
   stage.style.left = `${-left / ratio}px`;
   stage.style.top = `${-top / ratio}px`;
   view.style.width = `${(right - left) / ratio}px`;
   view.style.height = `${(bottom - top) / ratio}px`;
-  view.style.marginLeft = `${margin / ratio}px`;
+  view.style.marginLeft = `${(leftEdge - padding) / ratio}px`;
+  view.style.marginTop = `${(Math.ceil(padding) - padding) / ratio}px`;
   canvas.dataset.scale = scale.toFixed(3);
   view.dataset.cells = `${cells.top + 1},${cells.left + 1},${cells.bottom + 1},${cells.right + 1}`;
 }
