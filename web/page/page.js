@@ -10,7 +10,7 @@ import { watchKeyboard, sendPastesTo } from './keyboard-extras.js';
 import { compileProgram, startRun, typeKeys, typeText } from './runs.js';
 import { fitScreen, refitUnlessKeyboard, watchSide } from './scale.js';
 import { canvas, prepareScreenText } from './screen.js';
-import { entryFieldFocused, sendEntryKeysTo } from './text-entry.js';
+import { entryFieldFocused, followEntryKeys, sendEntryKeysTo } from './text-entry.js';
 import { sendTouchKeysTo, watchForTouch } from './touch-keys.js';
 import { sendTapKeysTo, watchTaps } from './touch-taps.js';
 
@@ -22,7 +22,10 @@ function start() {
   prepareScreenText();
   startRun();
   sendEntryKeysTo(typeKeys);
-  sendTouchKeysTo(typeKeys);
+  sendTouchKeysTo((keys) => {
+    followEntryKeys(keys);
+    typeKeys(keys);
+  });
   sendTapKeysTo(typeKeys);
   sendPastesTo(typeText);
   watchKeyboard();

@@ -49,6 +49,7 @@ let blinkingCells = [];
 const rowTexts = [];
 const rowCharacterTexts = [];
 let frameCount = 0;
+let screenCount = -1;
 
 function drawCell(index) {
   const character = shown[index * 2];
@@ -91,7 +92,7 @@ function rowCharacters(row) {
 
 // Only rows that changed are rewritten, so a screen reader announces the
 // change, not the whole screen.
-function updateScreenText(changedRows, cursorMove) {
+function updateScreenText(changedRows, cursorMove, newScreen) {
   const changes = [];
   for (const row of changedRows) {
     const characters = rowCharacters(row);
@@ -104,7 +105,8 @@ function updateScreenText(changedRows, cursorMove) {
       screenText.children[row].textContent = text;
     }
   }
-  announceRowChanges(changes, cursorMove);
+  const screenRows = newScreen ? Array.from({ length: rows }, (_, row) => rowCharacterTexts[row] || '') : null;
+  announceRowChanges(changes, cursorMove, screenRows);
 }
 
 // The text of row `row` (1 to 25) as shown, trailing blanks dropped.
@@ -140,7 +142,9 @@ function scheduleBlink() {
 
 // A frame of the program: its cells row by row, two bytes each (character,
 // attribute), and the cursor. Only cells that look different are drawn again.
-export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
+// `clears`: how many times the program cleared the screen; a new count is
+// a new screen.
+export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
   let first = -1;
   let last = -1;
   const changedRows = new Set();
@@ -183,7 +187,8 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
     }
   }
   if (first >= 0) showCells(first, last);
-  updateScreenText(changedRows, cursorMove);
+  updateScreenText(changedRows, cursorMove, clears !== screenCount);
+  screenCount = clears;
   scheduleBlink();
   // The time to the first frame, for the figures.
   if (frameCount++ === 0) performance.mark('first-frame');

@@ -145,6 +145,19 @@ field.addEventListener('keydown', (event) => {
   if (follow) setTimeout(() => { if (event.defaultPrevented) setFieldText(follow()); }, 0);
 });
 
+// Keys typed by the page's own keys (touch-keys.js) change the line too:
+// the field follows, so that it keeps the screen's text.
+export function followEntryKeys(keys) {
+  if (entryKind === null) return;
+  let text = fieldText;
+  for (const [byte] of keys) {
+    if (byte === 8) text = text.slice(0, -1);
+    else if (byte === 27 || byte === 13) text = '';
+    else if (byte >= 32 && byte < 127) text += String.fromCharCode(byte);
+  }
+  setFieldText(text);
+}
+
 // Enter on a device keyboard that sends no key press submits the form.
 form.addEventListener('submit', (event) => {
   event.preventDefault();

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { openGame, screenRows, siteAndBrowser, waitForScreenToShow } from './harness.mjs';
 import { storedFile } from './game-helpers.mjs';
 import {
-  deviceContext, forbidKeyEvents, player, tapCell, waitForScreen,
+  deviceContext, forbidKeyEvents, player, settled, tapCell, waitForScreen,
 } from './touch-helpers.mjs';
 
 const shared = siteAndBrowser();
@@ -208,6 +208,30 @@ describe('the line entry on a touch device', () => {
     await context.close();
   });
 
+  test('the field follows the page\'s keys: Escape leaves it empty, A adds to it, Backspace rubs out', async () => {
+    const context = await deviceContext(shared.browser, 'phone');
+    const page = await openGame(context, shared.site.url);
+    const hand = player(page);
+    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
+    await hand.typeOnDevice('12');
+    await waitForScreenToShow(page, '? 12');
+    await hand.tapKey('Escape');
+    await page.waitForFunction(() => [...document.querySelectorAll('#screen-text > div')].some((row) => row.textContent === '?'));
+    assert.equal(await page.locator('#entry').inputValue(), '');
+    await hand.tapKey('A');
+    await waitForScreenToShow(page, '? A');
+    assert.equal(await page.locator('#entry').inputValue(), 'A');
+    await hand.typeOnDevice('5');
+    await waitForScreenToShow(page, '? A5');
+    await hand.tapKey('Backspace');
+    await page.waitForFunction(() => [...document.querySelectorAll('#screen-text > div')].some((row) => row.textContent === '? A'));
+    assert.equal(await page.locator('#entry').inputValue(), 'A');
+    await hand.typeOnDevice('l');
+    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
+    assert.match((await screenRows(page)).join('\n'), /Al/);
+    await context.close();
+  });
+
   test('with the device keyboard open, the row being typed stays above it', async () => {
     const context = await deviceContext(shared.browser, 'phone', { landscape: true });
     const page = await openGame(context, shared.site.url);
@@ -268,6 +292,43 @@ describe('the keys and the files bar on a touch device', () => {
     // The digits follow the menu on the screen.
     assert.deepEqual(await keys.getByRole('button').evaluateAll((buttons) => buttons.slice(4).map((b) => b.textContent)),
       ['1', '2']);
+    await context.close();
+  });
+
+  test('every control of the bar is 44 px high, and the page speaks of taps, not clicks or Ctrl keys', async () => {
+    const context = await deviceContext(shared.browser, 'phone');
+    const page = await openGame(context, shared.site.url);
+    const heights = await page.locator('#bar button:visible, #bar .upload').evaluateAll((controls) => controls
+      .map((control) => [control.textContent.trim(), control.getBoundingClientRect().height]));
+    assert.ok(heights.some(([name]) => name.startsWith('Upload')), JSON.stringify(heights));
+    for (const [name, height] of heights) assert.ok(height >= 44, `${name}: ${height} CSS px`);
+    const words = await page.locator('#bar').innerText();
+    assert.match(words, /tap to download/);
+    assert.doesNotMatch(words, /click|Ctrl/i);
+    await context.close();
+  });
+
+  test('on the tablet held sideways a save and a print fill the bar and nothing scrolls or is cut off', async () => {
+    const context = await deviceContext(shared.browser, 'tablet', { landscape: true });
+    await context.addInitScript(() => { window.print = () => {}; });
+    const page = await openGame(context, shared.site.url);
+    const hand = player(page);
+    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
+    await hand.typeOnDevice('Hero');
+    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
+    await hand.tapScreen('MAIN MENU');
+    await hand.tapLine('7)', '1) SAVE CHARACTER');
+    await hand.tapLine('1)', 'MAIN MENU');
+    await hand.tapLine('6)', 'TO RETURN TO MAIN MENU, PRESS RETURN');
+    await page.locator('#sheet-download').waitFor();
+    await settled(page);
+    const place = await page.evaluate(() => ({
+      help: document.getElementById('help-touch').getBoundingClientRect().bottom,
+      screen: document.getElementById('view').getBoundingClientRect().bottom,
+      scroll: document.documentElement.scrollHeight,
+      window: window.innerHeight,
+    }));
+    assert.ok(place.scroll <= place.window && place.help <= place.window && place.screen <= place.window, JSON.stringify(place));
     await context.close();
   });
 
