@@ -18,7 +18,7 @@ import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
 import { forgetStorage, mountStorage, readStorage } from './storage.js';
 import {
-  entryFieldFocused, lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
+  closeEndedEntry, entryFieldFocused, lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
 } from './text-entry.js';
 import { touchKeysShown, updateTouchKeys } from './touch-keys.js';
 import { followFrame } from './view.js';
@@ -43,7 +43,10 @@ const pageSide = {
   lineEntryEnds,
   takeKey,
   discardKeys,
-  keyArrival,
+  keyArrival() {
+    if (!entryWaiting()) closeEndedEntry();
+    return keyArrival();
+  },
   bell,
   // `notice`: what the run left to say, e.g. that the unsaved character
   // was kept in RECOVER.PLR.
@@ -51,6 +54,7 @@ const pageSide = {
     runState = 'ended';
     forgetKeys();
     if (entryWaiting()) lineEntryEnds();
+    closeEndedEntry();
     delete document.body.dataset.input;
     say(`${notice ? `${notice} ` : 'The run has ended. '}Press any key to start a new one.`);
     document.body.dataset.run = 'ended';
