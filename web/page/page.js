@@ -8,7 +8,7 @@
 // listed in web/page_contract.h.
 import { watchKeyboard, sendPastesTo } from './keyboard-extras.js';
 import { compileProgram, startRun, typeKeys, typeText } from './runs.js';
-import { fitScreen, refitUnlessKeyboard, watchSide } from './scale.js';
+import { watchLayout } from './scale.js';
 import { canvas, prepareScreenText } from './screen.js';
 import { entryFieldFocused, followEntryKeys, sendEntryKeysTo } from './text-entry.js';
 import { sendTouchKeysTo, watchForTouch } from './touch-keys.js';
@@ -31,13 +31,11 @@ function start() {
   watchKeyboard();
   watchTaps();
   watchForTouch();
-  fitScreen();
-  watchSide(entryFieldFocused);
-  window.addEventListener('resize', () => refitUnlessKeyboard(entryFieldFocused()));
+  watchLayout(entryFieldFocused);
   // A tap during a line entry leaves the focus in its field (and the
-  // device's keyboard open).
+  // device's keyboard open). The screen has the focus from the start
+  // (autofocus), given by the browser once it has laid the page out.
   canvas.addEventListener('click', () => { if (!entryFieldFocused()) canvas.focus(); });
-  canvas.focus();
 }
 
 // The service worker downloads every file again to keep them: only once

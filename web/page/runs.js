@@ -31,6 +31,7 @@ let compiledProgram = null;
 const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
+    document.body.dataset.shown = '';
     if (followFrame(...frame)) fitScreen(entryFieldFocused());
     refreshFilesSoon();
     placeEntryField();

@@ -15,9 +15,10 @@
 // most one CSS pixel per pixel (so that the browser's zoom enlarges it, as
 // it enlarges any page), or is shrunk where even that does not fit.
 //
-// Nothing here reads the page's layout: the height of the keys and the bar
-// comes from a ResizeObserver, which reports it after the browser's own
-// layout, and a change of it fits the screen again.
+// Nothing here reads the page's layout, which would make the browser lay
+// the page out at once: the window's size and the height of the keys and
+// the bar come from a ResizeObserver, which reports them after the
+// browser's own layout, and a change of either fits the screen again.
 import { canvas, cellHeight, cellWidth } from './screen.js';
 import { columns, rows } from './screen-size.js';
 import { usedCells } from './view.js';
@@ -31,7 +32,10 @@ const scaledMain = document.querySelector('main');
 const view = document.getElementById('view');
 const stage = document.getElementById('stage');
 const side = document.getElementById('side');
-// The side's height under the screen, as last laid out (0 until then).
+// The window (the page's root box) and the side's height under the
+// screen, as last laid out (0 until then).
+let windowWidth = 0;
+let windowHeight = 0;
 let sideHeight = 0;
 let fittedWidth = 0;
 let fittedHeight = 0;
@@ -67,9 +71,10 @@ function bestFit(width, height, ratio, area) {
 // `keyboardOpen`: a line entry has the device's keyboard open, which only
 // covers the page; the height fitted before stands.
 export function fitScreen(keyboardOpen = false) {
+  if (windowWidth === 0) return;  // not laid out yet: the first layout fits it
   const ratio = window.devicePixelRatio || 1;
-  const width = window.innerWidth;
-  const height = keyboardOpen && width === fittedWidth && fittedHeight > 0 ? fittedHeight : window.innerHeight;
+  const width = windowWidth;
+  const height = keyboardOpen && width === fittedWidth && fittedHeight > 0 ? fittedHeight : windowHeight;
   fittedWidth = width;
   fittedHeight = height;
   scaledMain.style.transform = '';
@@ -109,23 +114,30 @@ export function fitScreen(keyboardOpen = false) {
   view.dataset.cells = `${cells.top + 1},${cells.left + 1},${cells.bottom + 1},${cells.right + 1}`;
 }
 
-// A window that only grew shorter while a line entry has the device's
-// keyboard open keeps its scale: the keyboard covers the page, and the
-// row being typed is moved into view instead (text-entry.js).
-export function refitUnlessKeyboard(keyboardOpen) {
-  if (keyboardOpen && window.innerWidth === fittedWidth) return;
-  fitScreen();
-}
-
-// The side's height under the screen, from the browser's layout; a new
-// height fits the screen again.
-export function watchSide(keyboardOpen) {
-  if (typeof ResizeObserver !== 'function') return;
+// The window's size and the side's height from the browser's layout: a
+// window that only grew shorter while a line entry has the device's
+// keyboard open keeps its scale (the keyboard covers the page, and the row
+// being typed is moved into view instead, text-entry.js).
+export function watchLayout(keyboardOpen) {
+  const root = document.documentElement;
+  const sizeOf = (entry) => (entry.borderBoxSize
+    ? { width: entry.borderBoxSize[0].inlineSize, height: entry.borderBoxSize[0].blockSize }
+    : { width: entry.contentRect.width, height: entry.contentRect.height });
+  new ResizeObserver((entries) => {
+    for (const entry of entries) {
+      const size = sizeOf(entry);
+      if (entry.target === root) {
+        windowWidth = size.width;
+        windowHeight = size.height;
+      } else if (document.body.dataset.layout === 'below') {
+        sideHeight = size.height;
+      }
+    }
+    fitScreen(keyboardOpen());
+  }).observe(root);
   new ResizeObserver(([entry]) => {
-    if (document.body.dataset.layout !== 'below') return;
-    const measured = entry.borderBoxSize ? entry.borderBoxSize[0].blockSize : entry.contentRect.height;
-    if (measured === sideHeight) return;
-    sideHeight = measured;
+    if (document.body.dataset.layout !== 'below' || sizeOf(entry).height === sideHeight) return;
+    sideHeight = sizeOf(entry).height;
     fitScreen(keyboardOpen());
   }).observe(side);
 }
