@@ -71,12 +71,9 @@ function drawCell(index) {
   }
 }
 
-// Puts the drawn cells from index `first` to `last` (inclusive) on the canvas.
-function showCells(first, last) {
-  const top = Math.floor(first / columns);
-  const bottom = Math.floor(last / columns);
-  const left = top === bottom ? first % columns : 0;
-  const right = top === bottom ? last % columns : columns - 1;
+// Puts the drawn cells of a rectangle (rows and columns from 0, inclusive)
+// on the canvas.
+function showCells(top, left, bottom, right) {
   context.putImageData(image, 0, 0, left * cellWidth, top * cellHeight,
     (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight);
 }
@@ -134,7 +131,7 @@ function scheduleBlink() {
     canvas.dataset.blink = blinkVisible ? 'shown' : 'hidden';
     for (const index of blinkingCells) {
       drawCell(index);
-      showCells(index, index);
+      showCells(Math.floor(index / columns), index % columns, Math.floor(index / columns), index % columns);
     }
     scheduleBlink();
   }, blinkPhaseMilliseconds);
@@ -145,13 +142,17 @@ function scheduleBlink() {
 // `clears`: how many times the program cleared the screen; a new count is
 // a new screen.
 export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
-  let first = -1;
-  let last = -1;
+  // The rectangle of the cells drawn again.
+  const drawn = { top: rows, left: columns, bottom: -1, right: -1 };
   const changedRows = new Set();
   const mark = (index) => {
-    if (first < 0 || index < first) first = index;
-    if (index > last) last = index;
-    changedRows.add(Math.floor(index / columns));
+    const row = Math.floor(index / columns);
+    const column = index % columns;
+    if (row < drawn.top) drawn.top = row;
+    if (row > drawn.bottom) drawn.bottom = row;
+    if (column < drawn.left) drawn.left = column;
+    if (column > drawn.right) drawn.right = column;
+    changedRows.add(row);
   };
   const oldCursor = (cursor.row - 1) * columns + (cursor.column - 1);
   const cursorMoved = cursor.row !== cursorRow || cursor.column !== cursorColumn || cursor.shape !== cursorShape;
@@ -186,7 +187,7 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
       }
     }
   }
-  if (first >= 0) showCells(first, last);
+  if (drawn.bottom >= 0) showCells(drawn.top, drawn.left, drawn.bottom, drawn.right);
   updateScreenText(changedRows, cursorMove, clears !== screenCount);
   screenCount = clears;
   scheduleBlink();
@@ -199,7 +200,7 @@ export function useFont(glyphs) {
   font = glyphs;
   if (frameCount === 0) return;  // nothing is drawn yet
   for (let index = 0; index < columns * rows; index++) drawCell(index);
-  showCells(0, columns * rows - 1);
+  showCells(0, 0, rows - 1, columns - 1);
 }
 
 // The rows of the text that screen readers read.

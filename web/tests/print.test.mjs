@@ -28,14 +28,20 @@ async function countPrintDialogs(context) {
   });
 }
 
-describe('printing', () => {
-  test('a printed sheet is the print view of its 14 lines, printed through the dialog, and a text file', async () => {
+// TAVIN uploaded, loaded and printed, the print dialog counted.
+async function printTavin() {
     const context = await newGameContext(shared.browser);
     await countPrintDialogs(context);
     const page = await openGame(context, shared.site.url);
     await uploadAndLoadTavin(page);
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await page.waitForFunction(() => window.printDialogs === 1);
+  return { context, page };
+}
+
+describe('printing', () => {
+  test('a printed sheet is the print view of its 14 lines, printed through the dialog, and a text file', async () => {
+    const { context, page } = await printTavin();
     const lines = (await page.locator('#print-view pre').textContent()).split('\n');
     assert.deepEqual(lines, tavinSheet);
     assert.equal(await page.locator('#print-view').getAttribute('data-lines'), '14');
@@ -61,12 +67,7 @@ describe('printing', () => {
   });
 
   test('"Save as PDF" gives the sheet\'s lines as text at a print size, with margins, on A4 and Letter', async () => {
-    const context = await newGameContext(shared.browser);
-    await countPrintDialogs(context);
-    const page = await openGame(context, shared.site.url);
-    await uploadAndLoadTavin(page);
-    await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
-    await page.waitForFunction(() => window.printDialogs === 1);
+    const { context, page } = await printTavin();
     await page.emulateMedia({ media: 'print' });
     const fontSize = await page.locator('#print-view pre').evaluate((pre) => parseFloat(getComputedStyle(pre).fontSize));
     const points = (fontSize * 72) / 96;

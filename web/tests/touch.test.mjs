@@ -277,6 +277,16 @@ describe('the line entry on a touch device', () => {
   });
 });
 
+// By taps: the name Hero given on the sheet, and the character saved.
+async function nameAndSaveHero(hand) {
+    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
+    await hand.typeOnDevice('Hero');
+    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
+    await hand.tapScreen('MAIN MENU');
+    await hand.tapLine('7)', '1) SAVE CHARACTER');
+    await hand.tapLine('1)', 'MAIN MENU');
+}
+
 describe('the keys and the files bar on a touch device', () => {
   test('the row of keys hides on a hardware key and comes back on a touch', async () => {
     const context = await deviceContext(shared.browser, 'tablet');
@@ -313,12 +323,7 @@ describe('the keys and the files bar on a touch device', () => {
     await context.addInitScript(() => { window.print = () => {}; });
     const page = await openGame(context, shared.site.url);
     const hand = player(page);
-    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
-    await hand.typeOnDevice('Hero');
-    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
-    await hand.tapScreen('MAIN MENU');
-    await hand.tapLine('7)', '1) SAVE CHARACTER');
-    await hand.tapLine('1)', 'MAIN MENU');
+    await nameAndSaveHero(hand);
     await hand.tapLine('6)', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await page.locator('#sheet-download').waitFor();
     await settled(page);
@@ -344,12 +349,7 @@ describe('the keys and the files bar on a touch device', () => {
     });
     const page = await openGame(context, shared.site.url);
     const hand = player(page);
-    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
-    await hand.typeOnDevice('Hero');
-    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
-    await hand.tapScreen('MAIN MENU');
-    await hand.tapLine('7)', '1) SAVE CHARACTER');
-    await hand.tapLine('1)', 'MAIN MENU');
+    await nameAndSaveHero(hand);
     await page.getByRole('button', { name: 'Share HERO.PLR', exact: true }).tap();
     await page.waitForFunction(() => window.shared.length === 1);
     const [file] = await page.evaluate(() => window.shared);
