@@ -114,10 +114,10 @@ export function fitScreen(keyboardOpen = false) {
   view.dataset.cells = `${cells.top + 1},${cells.left + 1},${cells.bottom + 1},${cells.right + 1}`;
 }
 
-// The window's size and the side's height from the browser's layout: a
+// The window's size and the side's height from the browser's layout. A
 // window that only grew shorter while a line entry has the device's
-// keyboard open keeps its scale (the keyboard covers the page, and the row
-// being typed is moved into view instead, text-entry.js).
+// keyboard open keeps the screen's scale: the keyboard covers the page, and
+// the row being typed is moved into view instead (text-entry.js).
 export function watchLayout(keyboardOpen) {
   const root = document.documentElement;
   const sizeOf = (entry) => (entry.borderBoxSize
@@ -133,11 +133,12 @@ export function watchLayout(keyboardOpen) {
         sideHeight = size.height;
       }
     }
+    if (keyboardOpen() && windowWidth === fittedWidth) return;
     fitScreen(keyboardOpen());
   }).observe(root);
   new ResizeObserver(([entry]) => {
     if (document.body.dataset.layout !== 'below' || sizeOf(entry).height === sideHeight) return;
     sideHeight = sizeOf(entry).height;
-    fitScreen(keyboardOpen());
+    if (!keyboardOpen()) fitScreen();
   }).observe(side);
 }
