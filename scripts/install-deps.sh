@@ -16,7 +16,7 @@ if [[ "${1:-}" == web || "${1:-}" == web-test ]]; then
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
   if [[ "${1:-}" == web-test ]]; then
-    packages+=(chromium)
+    packages+=(chromium poppler-utils)
   fi
 fi
 

@@ -62,6 +62,7 @@ void clearScreen() {
   console.screen.cursorRow = 1;
   console.screen.cursorColumn = 1;
   console.pastRightEdge = false;
+  ++console.clears;
 }
 
 void setColor(int colorNumber) {

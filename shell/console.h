@@ -16,6 +16,9 @@ struct Console {
   // row "past the right edge"; the next character or line end moves it.
   bool pastRightEdge = false;
   std::uint8_t color = 7;  // the current PC attribute
+  // How many times the screen was cleared in this run: a new count is a
+  // new screen, which the page's view of the used cells starts again for.
+  unsigned clears = 0;
 };
 
 extern Console console;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/local_clock.h"
+#include "shell/console.h"
 #include "web/page_contract.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int pauseStepMicroseconds = 500;
 class BrowserPlatform final : public Platform {
  public:
   void present(const Screen& screen) override {
-    pageDrawFrame(screen);
+    pageDrawFrame(screen, console.clears);
   }
 
   void bell() override { pageBell(); }

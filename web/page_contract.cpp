@@ -20,8 +20,8 @@
 
 namespace {
 
-EM_JS(void, jsDrawFrame, (const void* cells, int size, int cursorRow, int cursorColumn, int cursorShape), {
-  Module.page.drawFrame(HEAPU8.subarray(cells, cells + size), cursorRow, cursorColumn, cursorShape);
+EM_JS(void, jsDrawFrame, (const void* cells, int size, int cursorRow, int cursorColumn, int cursorShape, int clears), {
+  Module.page.drawFrame(HEAPU8.subarray(cells, cells + size), cursorRow, cursorColumn, cursorShape, clears);
 });
 
 EM_JS(int, jsTakeKey, (char* out), {
@@ -73,9 +73,9 @@ EM_ASYNC_JS(void, jsStoreFile, (const char* name, const char* bytes, int size, c
 
 }  // namespace
 
-void pageDrawFrame(const Screen& screen) {
+void pageDrawFrame(const Screen& screen, unsigned clears) {
   jsDrawFrame(screen.cells.data(), static_cast<int>(sizeof(screen.cells)), screen.cursorRow, screen.cursorColumn,
-              static_cast<int>(screen.cursorShape));
+              static_cast<int>(screen.cursorShape), static_cast<int>(clears));
 }
 
 KeyText pageTakeKey() {

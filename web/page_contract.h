@@ -30,11 +30,12 @@
 // The program's calls of the page (Module.page.NAME)
 // ---------------------------------------------------------------------------
 
-// drawFrame(cells, cursorRow, cursorColumn, cursorShape): the screen's
-// cells row by row, two bytes each (character, attribute), a view of the
-// program's memory valid during the call only; the cursor's row and column
-// from 1 and its shape (0 hidden, 1 underline, 2 block).
-void pageDrawFrame(const Screen& screen);
+// drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears): the
+// screen's cells row by row, two bytes each (character, attribute), a view
+// of the program's memory valid during the call only; the cursor's row and
+// column from 1 and its shape (0 hidden, 1 underline, 2 block); how many
+// times the screen was cleared in this run (a new count is a new screen).
+void pageDrawFrame(const Screen& screen, unsigned clears);
 
 // takeKey(): the next queued key text as an array of one or two bytes, or
 // undefined when none is queued (or the saved files are not read yet).

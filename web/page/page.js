@@ -8,32 +8,34 @@
 // listed in web/page_contract.h.
 import { watchKeyboard, sendPastesTo } from './keyboard-extras.js';
 import { compileProgram, startRun, typeKeys, typeText } from './runs.js';
-import { fitScreen, refitUnlessKeyboard } from './scale.js';
+import { watchLayout } from './scale.js';
 import { canvas, prepareScreenText } from './screen.js';
-import { entryFieldFocused, sendEntryKeysTo } from './text-entry.js';
+import { entryFieldFocused, followEntryKeys, sendEntryKeysTo } from './text-entry.js';
 import { sendTouchKeysTo, watchForTouch } from './touch-keys.js';
 import { sendTapKeysTo, watchTaps } from './touch-taps.js';
 
 function start() {
   // The program compiles, the font loads and storage is read at the same
-  // time; the run starts before the screen is fitted to the window, which
-  // lays out the page.
+  // time. Nothing here reads the page's layout: the browser lays the page
+  // out once it is fitted.
   compileProgram();
   prepareScreenText();
   startRun();
   sendEntryKeysTo(typeKeys);
-  sendTouchKeysTo(typeKeys);
+  sendTouchKeysTo((keys) => {
+    followEntryKeys(keys);
+    typeKeys(keys);
+  });
   sendTapKeysTo(typeKeys);
   sendPastesTo(typeText);
   watchKeyboard();
   watchTaps();
   watchForTouch();
-  fitScreen();
-  window.addEventListener('resize', () => refitUnlessKeyboard(entryFieldFocused()));
+  watchLayout(entryFieldFocused);
   // A tap during a line entry leaves the focus in its field (and the
-  // device's keyboard open).
+  // device's keyboard open). The screen has the focus from the start
+  // (autofocus), given by the browser once it has laid the page out.
   canvas.addEventListener('click', () => { if (!entryFieldFocused()) canvas.focus(); });
-  canvas.focus();
 }
 
 // The service worker downloads every file again to keep them: only once

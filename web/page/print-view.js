@@ -19,8 +19,8 @@ export function sheetLines(bytes) {
   return lines;
 }
 
-// The print view: the lines in the PC font, black on white, and as text
-// (for screen readers).
+// The print view: the lines in the PC font, black on white, and as text,
+// which is what the printer gets (style.css) and screen readers read.
 export function showPrintView(printView, lines) {
   const sheet = document.createElement('canvas');
   sheet.width = columns * cellWidth;

@@ -13,6 +13,7 @@ import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
 } from './print-job.js';
 import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
+import { fitScreen } from './scale.js';
 import { drawFrame } from './screen.js';
 import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
@@ -20,9 +21,10 @@ import {
   forgetStorage, readStorage, storedFileOfProgram, storeFileOfProgram,
 } from './storage.js';
 import {
-  lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
+  closeEndedEntry, entryFieldFocused, lineEntryBegins, lineEntryEnds, placeEntryField, entryWaiting,
 } from './text-entry.js';
 import { touchKeysShown, updateTouchKeys } from './touch-keys.js';
+import { followFrame } from './view.js';
 
 let runState = 'starting';  // 'starting', 'running', 'ended'
 let compiledProgram = null;
@@ -32,6 +34,8 @@ let compiledProgram = null;
 const pageSide = {
   drawFrame(...frame) {
     drawFrame(...frame);
+    document.body.dataset.shown = '';
+    if (followFrame(...frame)) fitScreen(entryFieldFocused());
     refreshFilesSoon();
     placeEntryField();
     updateTouchKeys();
@@ -43,7 +47,10 @@ const pageSide = {
   lineEntryEnds,
   takeKey,
   discardKeys,
-  keyArrival,
+  keyArrival() {
+    if (!entryWaiting()) closeEndedEntry();
+    return keyArrival();
+  },
   bell,
   // `notice`: what the run left to say, e.g. that the unsaved character
   // was kept in RECOVER.PLR.
@@ -51,6 +58,7 @@ const pageSide = {
     runState = 'ended';
     forgetKeys();
     if (entryWaiting()) lineEntryEnds();
+    closeEndedEntry();
     delete document.body.dataset.input;
     say(`${notice ? `${notice} ` : 'The run has ended. '}Press any key to start a new one.`);
     document.body.dataset.run = 'ended';

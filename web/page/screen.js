@@ -4,6 +4,7 @@
 import { announceRowChanges } from './announce.js';
 import { cp437Unicode } from './cp437-table.js';
 import { columns, rows } from './screen-size.js';
+import { looksBlank } from './view.js';
 
 export const cellWidth = 8;
 export const cellHeight = 16;
@@ -40,10 +41,6 @@ for (let at = 0; at < shown.length; at += 2) {
   shown[at + 1] = 0x07;
 }
 
-// A cell that shows nothing but a black background, whatever its colour.
-function looksBlank(character, attribute) {
-  return (character === 0x20 || character === 0 || character === 0xff) && (attribute & 0x70) === 0;
-}
 
 const cursor = { row: 1, column: 1, shape: 0 };    // shape: 0 hidden, 1 underline, 2 block
 let blinkVisible = true;
@@ -52,6 +49,7 @@ let blinkingCells = [];
 const rowTexts = [];
 const rowCharacterTexts = [];
 let frameCount = 0;
+let screenCount = -1;
 
 function drawCell(index) {
   const character = shown[index * 2];
@@ -73,12 +71,9 @@ function drawCell(index) {
   }
 }
 
-// Puts the drawn cells from index `first` to `last` (inclusive) on the canvas.
-function showCells(first, last) {
-  const top = Math.floor(first / columns);
-  const bottom = Math.floor(last / columns);
-  const left = top === bottom ? first % columns : 0;
-  const right = top === bottom ? last % columns : columns - 1;
+// Puts the drawn cells of a rectangle (rows and columns from 0, inclusive)
+// on the canvas.
+function showCells(top, left, bottom, right) {
   context.putImageData(image, 0, 0, left * cellWidth, top * cellHeight,
     (right - left + 1) * cellWidth, (bottom - top + 1) * cellHeight);
 }
@@ -94,7 +89,7 @@ function rowCharacters(row) {
 
 // Only rows that changed are rewritten, so a screen reader announces the
 // change, not the whole screen.
-function updateScreenText(changedRows, cursorMove) {
+function updateScreenText(changedRows, cursorMove, newScreen) {
   const changes = [];
   for (const row of changedRows) {
     const characters = rowCharacters(row);
@@ -107,7 +102,8 @@ function updateScreenText(changedRows, cursorMove) {
       screenText.children[row].textContent = text;
     }
   }
-  announceRowChanges(changes, cursorMove);
+  const screenRows = newScreen ? Array.from({ length: rows }, (_, row) => rowCharacterTexts[row] || '') : null;
+  announceRowChanges(changes, cursorMove, screenRows);
 }
 
 // The text of row `row` (1 to 25) as shown, trailing blanks dropped.
@@ -135,7 +131,7 @@ function scheduleBlink() {
     canvas.dataset.blink = blinkVisible ? 'shown' : 'hidden';
     for (const index of blinkingCells) {
       drawCell(index);
-      showCells(index, index);
+      showCells(Math.floor(index / columns), index % columns, Math.floor(index / columns), index % columns);
     }
     scheduleBlink();
   }, blinkPhaseMilliseconds);
@@ -143,14 +139,20 @@ function scheduleBlink() {
 
 // A frame of the program: its cells row by row, two bytes each (character,
 // attribute), and the cursor. Only cells that look different are drawn again.
-export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
-  let first = -1;
-  let last = -1;
+// `clears`: how many times the program cleared the screen; a new count is
+// a new screen.
+export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
+  // The rectangle of the cells drawn again.
+  const drawn = { top: rows, left: columns, bottom: -1, right: -1 };
   const changedRows = new Set();
   const mark = (index) => {
-    if (first < 0 || index < first) first = index;
-    if (index > last) last = index;
-    changedRows.add(Math.floor(index / columns));
+    const row = Math.floor(index / columns);
+    const column = index % columns;
+    if (row < drawn.top) drawn.top = row;
+    if (row > drawn.bottom) drawn.bottom = row;
+    if (column < drawn.left) drawn.left = column;
+    if (column > drawn.right) drawn.right = column;
+    changedRows.add(row);
   };
   const oldCursor = (cursor.row - 1) * columns + (cursor.column - 1);
   const cursorMoved = cursor.row !== cursorRow || cursor.column !== cursorColumn || cursor.shape !== cursorShape;
@@ -185,8 +187,9 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape) {
       }
     }
   }
-  if (first >= 0) showCells(first, last);
-  updateScreenText(changedRows, cursorMove);
+  if (drawn.bottom >= 0) showCells(drawn.top, drawn.left, drawn.bottom, drawn.right);
+  updateScreenText(changedRows, cursorMove, clears !== screenCount);
+  screenCount = clears;
   scheduleBlink();
   // The time to the first frame, for the figures.
   if (frameCount++ === 0) performance.mark('first-frame');
@@ -197,7 +200,7 @@ export function useFont(glyphs) {
   font = glyphs;
   if (frameCount === 0) return;  // nothing is drawn yet
   for (let index = 0; index < columns * rows; index++) drawCell(index);
-  showCells(0, columns * rows - 1);
+  showCells(0, 0, rows - 1, columns - 1);
 }
 
 // The rows of the text that screen readers read.

@@ -3,4 +3,5 @@ const statusLine = document.getElementById('status');
 
 export function say(text) {
   statusLine.textContent = text;
+  if (text) document.body.dataset.shown = '';
 }

@@ -70,34 +70,40 @@ export function keepEntryRowInView() {
 // The program reads a line: `kind` 'number' or 'text'. On a touch device
 // the field takes the focus, which opens the device's keyboard.
 export function lineEntryBegins(kind, { focus = false } = {}) {
-  closing = false;
   entryKind = kind;
   field.inputMode = kind === 'number' ? 'numeric' : 'text';
   field.setAttribute('aria-label', kind === 'number' ? 'Line entry: type a number, then Enter'
     : 'Line entry: type the text, then Enter');
   document.body.dataset.entry = kind;
   form.hidden = false;
-  setFieldText('');
+  // What was typed ahead since the last entry's end is queued for this one.
+  setFieldText(closing ? fieldText : '');
+  closing = false;
   placeEntryField();
   if (focus && document.activeElement !== field) field.focus({ preventScroll: true });
 }
 
-// The line was entered. A number refused ("Redo from start") asks again
-// at once, within the same turn of the program: the field stays open for
-// it rather than closing the device's keyboard in between.
+// The line was entered. The field stays open until the program waits for
+// a key outside a line entry: what the device's keyboard types meanwhile
+// (during a warning's pause, say) is typed ahead, as a keyboard's keys
+// are, and a number refused ("Redo from start") or a warning followed by
+// the same question keeps the device's keyboard open in between.
 export function lineEntryEnds() {
   entryKind = null;
   closing = true;
   delete document.body.dataset.entry;
-  queueMicrotask(() => {
-    if (!closing) return;
-    closing = false;
-    const hadFocus = document.activeElement === field;
-    setFieldText('');
-    form.hidden = true;
-    pageMain.style.transform = '';
-    if (hadFocus) canvas.focus({ preventScroll: true });
-  });
+  setFieldText('');
+}
+
+// The program waits for a key and no line entry waits: the field closes.
+export function closeEndedEntry() {
+  if (!closing) return;
+  closing = false;
+  const hadFocus = document.activeElement === field;
+  setFieldText('');
+  form.hidden = true;
+  pageMain.style.transform = '';
+  if (hadFocus) canvas.focus({ preventScroll: true });
 }
 
 // A tap on the screen during an entry: the field takes the focus (in the
@@ -110,7 +116,7 @@ export function focusEntryField() {
 // for each character taken from the end, then the characters added; a
 // character the screen cannot show is left out of both.
 field.addEventListener('input', () => {
-  if (entryKind === null) {
+  if (entryKind === null && !closing) {
     setFieldText('');
     return;
   }
@@ -145,10 +151,25 @@ field.addEventListener('keydown', (event) => {
   if (follow) setTimeout(() => { if (event.defaultPrevented) setFieldText(follow()); }, 0);
 });
 
+// Keys typed by the page's own keys (touch-keys.js) change the line too:
+// the field follows, so that it keeps the screen's text.
+export function followEntryKeys(keys) {
+  if (entryKind === null && !closing) return;
+  let text = fieldText;
+  for (const [byte] of keys) {
+    if (byte === 8) text = text.slice(0, -1);
+    else if (byte === 27 || byte === 13) text = '';
+    else if (byte >= 32 && byte < 127) text += String.fromCharCode(byte);
+  }
+  setFieldText(text);
+}
+
 // Enter on a device keyboard that sends no key press submits the form.
 form.addEventListener('submit', (event) => {
   event.preventDefault();
-  if (entryKind !== null) typeEntryKeys([[13]]);
+  if (entryKind === null && !closing) return;
+  setFieldText('');
+  typeEntryKeys([[13]]);
 });
 
 field.addEventListener('focus', () => setTimeout(keepEntryRowInView, 0));

@@ -63,8 +63,15 @@ function tapAt(event) {
 export function watchTaps() {
   canvas.addEventListener('pointerup', (event) => {
     if (event.pointerType !== 'touch' && event.pointerType !== 'pen') return;
+    if (!entryFieldFocused()) canvas.focus({ preventScroll: true });
     tapAt(event);
   });
+  // The tap's key may bring a screen shown at another size: the mouse
+  // press and click the browser makes of the tap afterwards would land on
+  // whatever lies there now (a key of the page, the bar), so it makes none.
+  canvas.addEventListener('touchend', (event) => {
+    if (event.cancelable) event.preventDefault();
+  }, { passive: false });
   // The mouse press that follows a tap would move the focus to the
   // screen, away from the line entry's field (closing the keyboard).
   canvas.addEventListener('mousedown', (event) => {

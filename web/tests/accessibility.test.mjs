@@ -34,6 +34,12 @@ describe('the accessibility scan', () => {
       const context = await newContext(shared.browser);
       const page = await openGame(context, shared.site.url);
       await assertClean(page, 'the main menu');
+      // A key of the page lit as it is pressed (for a moment, held here).
+      if (await page.locator('#touch-keys button').count() > 0) {
+        await page.locator('#touch-keys button').first().evaluate((key) => key.classList.add('pressed'));
+        await assertClean(page, 'a lit key');
+        await page.locator('#touch-keys button').first().evaluate((key) => key.classList.remove('pressed'));
+      }
       await step(page, '5', 'INPUT NAME OF CHARACTER');
       await assertClean(page, 'a line entry');
       await step(page, 'Hero\r', 'THIS IS YOUR CHARARTER');

@@ -171,4 +171,64 @@ describe('a screen reader', () => {
     assert.deepEqual(await page.evaluate(() => window.heard), ['INPUT NAME OF CHARACTER\n?', 'B', 'o', 'space', 'b', 'b deleted']);
     await context.close();
   });
+
+  // Records what the announcer says, each text once.
+  async function listen(page) {
+    await page.evaluate(() => {
+      window.heard = [];
+      new MutationObserver(() => {
+        const text = document.getElementById('announcer').textContent;
+        if (text) window.heard.push(text);
+      }).observe(document.getElementById('announcer'), { childList: true, subtree: true, characterData: true });
+    });
+  }
+
+  const heardLast = (page) => page.waitForFunction(() => window.heard.length > 0 && window.heard.at(-1)).then((h) => h.jsonValue());
+
+  test('hears a reroll\'s whole set of six scores, and a warning over a row as its own words', async () => {
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
+    await listen(page);
+    const labels = ['STRENGTH: ', 'INTELLIGENCE: ', 'WISDOM: ', 'DEXTERITY: ', 'CONSTITUTION: ', 'CHARISMA: '];
+    await step(page, '1', 'RANDOM GENERATE ATRIBUTES');
+    await step(page, '2', 'STRENGTH: ');
+    for (let reroll = 0; reroll < 3; reroll++) {
+      const rows = (await screenRows(page)).slice(0, 6);
+      await page.waitForFunction((text) => window.heard.at(-1)?.startsWith(text), rows.join('\n'));
+      const heard = await heardLast(page);
+      assert.deepEqual(heard.split('\n').slice(0, 6), rows, `reroll ${reroll}`);
+      rows.forEach((row, at) => assert.ok(row.startsWith(labels[at]), row));
+      await page.evaluate(() => { window.heard = []; });
+      await type(page, 'x');
+    }
+    await step(page, 'A', 'MAIN MENU');
+    await step(page, '2', 'RACE, CLASS MENU');
+    await step(page, '1', 'RACES');
+    await step(page, '2', 'RACE, CLASS MENU');
+    await step(page, '2', 'CLASSES');
+    await page.waitForTimeout(300);
+    await page.evaluate(() => { window.heard = []; });
+    await type(page, '3');
+    await waitForScreenToShow(page, '9) RETDWARFS CANOT BE RANGERS');
+    await page.waitForFunction(() => window.heard.length > 0);
+    assert.deepEqual(await page.evaluate(() => window.heard), ['DWARFS CANOT BE RANGERS']);
+    await context.close();
+  });
+
+  test('finds each screen\'s text once in the accessibility tree', async () => {
+    const context = await newGameContext(shared.browser);
+    const page = await openGame(context, shared.site.url);
+    const count = async (text) => (await page.locator('body').ariaSnapshot()).split(text).length - 1;
+    for (const [keys, shows] of [['', '1) ABILITY SCORE'], ['5', 'INPUT NAME OF CHARACTER'], ['Hero\r', 'THIS IS YOUR CHARARTER']]) {
+      if (keys) await step(page, keys, shows);
+      // Once spoken, the announcer's text leaves the tree.
+      await page.waitForFunction((text) => {
+        const lines = [...document.querySelectorAll('#announcer > div')];
+        return lines.some((line) => line.textContent.includes(text))
+          && lines.every((line) => line.getAttribute('aria-hidden') === 'true');
+      }, shows);
+      assert.equal(await count(shows), 1, shows);
+    }
+    await context.close();
+  });
 });

@@ -3,9 +3,11 @@
 // run ends as it does without a printer.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import {
-  openGame, screenRows, siteAndBrowser, step, waitForKeyWait, waitForScreenToShow,
+  openGame, screenRows, siteAndBrowser, step, temporaryFolder, waitForKeyWait, waitForScreenToShow,
 } from './harness.mjs';
 import {
   loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
@@ -28,14 +30,20 @@ async function countPrintDialogs(context) {
   });
 }
 
-describe('printing', () => {
-  test('a printed sheet is the print view of its 14 lines, printed through the dialog, and a text file', async () => {
+// TAVIN uploaded, loaded and printed, the print dialog counted.
+async function printTavin() {
     const context = await newGameContext(shared.browser);
     await countPrintDialogs(context);
     const page = await openGame(context, shared.site.url);
     await uploadAndLoadTavin(page);
     await step(page, '6', 'TO RETURN TO MAIN MENU, PRESS RETURN');
     await page.waitForFunction(() => window.printDialogs === 1);
+  return { context, page };
+}
+
+describe('printing', () => {
+  test('a printed sheet is the print view of its 14 lines, printed through the dialog, and a text file', async () => {
+    const { context, page } = await printTavin();
     const lines = (await page.locator('#print-view pre').textContent()).split('\n');
     assert.deepEqual(lines, tavinSheet);
     assert.equal(await page.locator('#print-view').getAttribute('data-lines'), '14');
@@ -81,6 +89,43 @@ describe('printing', () => {
     assert.equal(readFileSync(await download.path(), 'utf8'), text);
     await page.locator('#sheet-share').click();
     assert.equal(await page.waitForFunction(() => window.sharedText).then((handle) => handle.jsonValue()), text);
+    await context.close();
+  });
+
+  test('"Save as PDF" gives the sheet\'s lines as text at a print size, with margins, on A4 and Letter', async () => {
+    const { context, page } = await printTavin();
+    await page.emulateMedia({ media: 'print' });
+    const fontSize = await page.locator('#print-view pre').evaluate((pre) => parseFloat(getComputedStyle(pre).fontSize));
+    const points = (fontSize * 72) / 96;
+    assert.ok(points >= 10 && points <= 12, `${points} pt`);
+    const folder = temporaryFolder();
+    try {
+      for (const format of ['A4', 'Letter']) {
+        const file = join(folder.folder, `${format}.pdf`);
+        writeFileSync(file, await page.pdf({ format }));
+        // Each word's box (in points) lies inside margins of at least 10 mm.
+        const boxes = execFileSync('pdftotext', ['-bbox', file, '-'], { encoding: 'utf8' });
+        const [, pageWidth, pageHeight] = /<page width="([\d.]+)" height="([\d.]+)"/.exec(boxes).map(Number);
+        const margin = (10 / 25.4) * 72;
+        const words = [...boxes.matchAll(/xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</g)]
+          .map(([, xMin, yMin, xMax, yMax, word]) => ({ xMin: +xMin, yMin: +yMin, xMax: +xMax, yMax: +yMax, word }));
+        for (const { xMin, yMin, xMax, yMax } of words) {
+          assert.ok(xMin >= margin && yMin >= margin, `${format}: a word at ${xMin}, ${yMin}`);
+          assert.ok(xMax <= pageWidth - margin && yMax <= pageHeight - margin, `${format}: a word to ${xMax}, ${yMax}`);
+        }
+        // The text laid out at the font's pitch, read from the longest
+        // word's box, keeps the blanks inside the lines.
+        const longest = words.reduce((a, b) => (b.word.length > a.word.length ? b : a));
+        const pitch = (longest.xMax - longest.xMin) / longest.word.length;
+        const text = execFileSync('pdftotext', ['-fixed', pitch.toFixed(3), file, '-'], { encoding: 'utf8' });
+        const lines = text.replace(/\f/g, '').split('\n').map((line) => line.trimEnd());
+        while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+        const indent = Math.min(...lines.filter((line) => line !== '').map((line) => line.search(/\S/)));
+        assert.deepEqual(lines.map((line) => line.slice(indent)), tavinSheet.map((line) => line.trimEnd()), format);
+      }
+    } finally {
+      folder.remove();
+    }
     await context.close();
   });
 

@@ -36,8 +36,15 @@ export function waitForScreen(page, shows) {
   return shows === 'MAIN MENU' ? waitForText(page, 1, shows) : waitForScreenToShow(page, shows);
 }
 
+// Waits until the page has been laid out and painted again (the screen's
+// size follows the keys and the bar, which a new screen may change).
+export function settled(page) {
+  return page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 // A tap on the screen at (row, column), 1-based.
 export async function tapCell(page, row, column = 1) {
+  await settled(page);
   const box = await page.locator('#screen').boundingBox();
   await page.touchscreen.tap(box.x + ((column - 0.5) * box.width) / 80, box.y + ((row - 0.5) * box.height) / 25);
 }
@@ -53,8 +60,11 @@ export function player(page) {
       counts.taps += 1;
       return waitForScreen(page, shows);
     },
-    async tapScreen(shows, row = 20, column = 40) {
-      await tapCell(page, row, column);
+    // A tap on the middle of the part of the screen shown.
+    async tapScreen(shows) {
+      await settled(page);
+      const box = await page.locator('#view').boundingBox();
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
       counts.taps += 1;
       return shows ? waitForScreen(page, shows) : undefined;
     },

@@ -6,16 +6,17 @@ import assert from 'node:assert/strict';
 import { openGame, screenRows, siteAndBrowser, waitForScreenToShow } from './harness.mjs';
 import { storedFile } from './game-helpers.mjs';
 import {
-  deviceContext, forbidKeyEvents, player, tapCell, waitForScreen,
+  deviceContext, forbidKeyEvents, player, settled, tapCell, waitForScreen,
 } from './touch-helpers.mjs';
 
 const shared = siteAndBrowser();
 const pictures = new URL('../pictures/', import.meta.url);
 
-// The screen's place, the window, and whether the page could scroll.
+// The place of the screen as shown (the view of its used part), the
+// window, and whether the page could scroll.
 function layout(page) {
   return page.evaluate(() => {
-    const box = document.getElementById('screen').getBoundingClientRect();
+    const box = document.getElementById('view').getBoundingClientRect();
     const root = document.documentElement;
     return {
       left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height,
@@ -41,8 +42,8 @@ describe('the screen on a phone and a tablet', () => {
       assert.ok(place.right <= place.windowWidth && place.bottom <= place.windowHeight, JSON.stringify(place));
       assert.ok(place.scrollWidth <= place.windowWidth && place.scrollHeight <= place.windowHeight, JSON.stringify(place));
       // The window's side that limits the screen: its width when the
-      // window is narrower than the screen's 8 : 5, else its height.
-      const widthLimits = place.windowWidth / place.windowHeight < 640 / 400;
+      // window is narrower than the screen shown, else its height.
+      const widthLimits = place.windowWidth / place.windowHeight < place.width / place.height;
       const share = widthLimits ? place.width / place.windowWidth : place.height / place.windowHeight;
       console.log(`# ${device} ${landscape ? 'landscape' : 'portrait'}: screen ${place.width.toFixed(0)} x `
         + `${place.height.toFixed(0)} CSS px, ${(100 * (place.width / place.windowWidth)).toFixed(1)} % of the width, `
@@ -207,6 +208,30 @@ describe('the line entry on a touch device', () => {
     await context.close();
   });
 
+  test('the field follows the page\'s keys: Escape leaves it empty, A adds to it, Backspace rubs out', async () => {
+    const context = await deviceContext(shared.browser, 'phone');
+    const page = await openGame(context, shared.site.url);
+    const hand = player(page);
+    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
+    await hand.typeOnDevice('12');
+    await waitForScreenToShow(page, '? 12');
+    await hand.tapKey('Escape');
+    await page.waitForFunction(() => [...document.querySelectorAll('#screen-text > div')].some((row) => row.textContent === '?'));
+    assert.equal(await page.locator('#entry').inputValue(), '');
+    await hand.tapKey('A');
+    await waitForScreenToShow(page, '? A');
+    assert.equal(await page.locator('#entry').inputValue(), 'A');
+    await hand.typeOnDevice('5');
+    await waitForScreenToShow(page, '? A5');
+    await hand.tapKey('Backspace');
+    await page.waitForFunction(() => [...document.querySelectorAll('#screen-text > div')].some((row) => row.textContent === '? A'));
+    assert.equal(await page.locator('#entry').inputValue(), 'A');
+    await hand.typeOnDevice('l');
+    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
+    assert.match((await screenRows(page)).join('\n'), /Al/);
+    await context.close();
+  });
+
   test('with the device keyboard open, the row being typed stays above it', async () => {
     const context = await deviceContext(shared.browser, 'phone', { landscape: true });
     const page = await openGame(context, shared.site.url);
@@ -252,6 +277,16 @@ describe('the line entry on a touch device', () => {
   });
 });
 
+// By taps: the name Hero given on the sheet, and the character saved.
+async function nameAndSaveHero(hand) {
+    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
+    await hand.typeOnDevice('Hero');
+    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
+    await hand.tapScreen('MAIN MENU');
+    await hand.tapLine('7)', '1) SAVE CHARACTER');
+    await hand.tapLine('1)', 'MAIN MENU');
+}
+
 describe('the keys and the files bar on a touch device', () => {
   test('the row of keys hides on a hardware key and comes back on a touch', async () => {
     const context = await deviceContext(shared.browser, 'tablet');
@@ -270,6 +305,38 @@ describe('the keys and the files bar on a touch device', () => {
     await context.close();
   });
 
+  test('every control of the bar is 44 px high, and the page speaks of taps, not clicks or Ctrl keys', async () => {
+    const context = await deviceContext(shared.browser, 'phone');
+    const page = await openGame(context, shared.site.url);
+    const heights = await page.locator('#bar button:visible, #bar .upload').evaluateAll((controls) => controls
+      .map((control) => [control.textContent.trim(), control.getBoundingClientRect().height]));
+    assert.ok(heights.some(([name]) => name.startsWith('Upload')), JSON.stringify(heights));
+    for (const [name, height] of heights) assert.ok(height >= 44, `${name}: ${height} CSS px`);
+    const words = await page.locator('#bar').innerText();
+    assert.match(words, /tap to download/);
+    assert.doesNotMatch(words, /click|Ctrl/i);
+    await context.close();
+  });
+
+  test('on the tablet held sideways a save and a print fill the bar and nothing scrolls or is cut off', async () => {
+    const context = await deviceContext(shared.browser, 'tablet', { landscape: true });
+    await context.addInitScript(() => { window.print = () => {}; });
+    const page = await openGame(context, shared.site.url);
+    const hand = player(page);
+    await nameAndSaveHero(hand);
+    await hand.tapLine('6)', 'TO RETURN TO MAIN MENU, PRESS RETURN');
+    await page.locator('#sheet-download').waitFor();
+    await settled(page);
+    const place = await page.evaluate(() => ({
+      help: document.getElementById('help-touch').getBoundingClientRect().bottom,
+      screen: document.getElementById('view').getBoundingClientRect().bottom,
+      scroll: document.documentElement.scrollHeight,
+      window: window.innerHeight,
+    }));
+    assert.ok(place.scroll <= place.window && place.help <= place.window && place.screen <= place.window, JSON.stringify(place));
+    await context.close();
+  });
+
   test('a saved file and the printed sheet go to the share sheet where the browser shares files', async () => {
     const context = await deviceContext(shared.browser, 'phone');
     await context.addInitScript(() => {
@@ -282,12 +349,7 @@ describe('the keys and the files bar on a touch device', () => {
     });
     const page = await openGame(context, shared.site.url);
     const hand = player(page);
-    await hand.tapLine('5)', 'INPUT NAME OF CHARACTER');
-    await hand.typeOnDevice('Hero');
-    await hand.tapKey('Enter', 'THIS IS YOUR CHARARTER');
-    await hand.tapScreen('MAIN MENU');
-    await hand.tapLine('7)', '1) SAVE CHARACTER');
-    await hand.tapLine('1)', 'MAIN MENU');
+    await nameAndSaveHero(hand);
     await page.getByRole('button', { name: 'Share HERO.PLR', exact: true }).tap();
     await page.waitForFunction(() => window.shared.length === 1);
     const [file] = await page.evaluate(() => window.shared);
