@@ -2,6 +2,10 @@
 // terminal edition: the same screens, the same files, the same reports.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -430,6 +434,34 @@ std::string blanksJoined(const std::string& line) {
   return joined;
 }
 
+// The printing prefix, one test at a time. Wine takes the printers of the
+// spooler that its server's first client sees, and keeps that session's
+// state of them; two tests with spoolers of their own in one session print
+// to each other's queues. A turn waits for the lock, starts no session of
+// its own, and ends the session it leaves.
+class PrintingPrefixTurn {
+ public:
+  PrintingPrefixTurn() : lock_(::open(QUARTOK_WINE_PREFIX "-printing.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
+    if (lock_ >= 0) ::flock(lock_, LOCK_EX);
+    endSession();
+  }
+  ~PrintingPrefixTurn() {
+    endSession();
+    if (lock_ >= 0) ::close(lock_);
+  }
+  PrintingPrefixTurn(const PrintingPrefixTurn&) = delete;
+  PrintingPrefixTurn& operator=(const PrintingPrefixTurn&) = delete;
+
+ private:
+  static void endSession() {
+    ProcessOptions wine;
+    wine.environment = {"WINEPREFIX=" QUARTOK_WINE_PREFIX "-printing", "WINEDEBUG=-all"};
+    runProcess({"wineserver", "-k"}, wine);
+    runProcess({"wineserver", "-w"}, wine);
+  }
+  int lock_;
+};
+
 // An edition (`options`: its folder holds TAVIN.PLR) on the private
 // spooler's queue "sheet", in the wine prefix `prefix`: TAVIN loaded and
 // its sheet printed (6); the screen it led to, the report after the run
@@ -474,6 +506,7 @@ PrintRun printTavin(PrivatePrintSpooler& spooler, TmuxOptions options, const std
 // the private spooler's. Wine's own PostScript driver draws the page, so
 // the job is PostScript whose text is the terminal edition's sheet.
 TEST(WindowsEditionPrinting, ASheetReachesTheDefaultPrinterAsDrawnTextWithTheTerminalEditionsLines) {
+  PrintingPrefixTurn turn;
   PrivatePrintSpooler spooler;
   if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
   ASSERT_TRUE(spooler.addQueue("sheet", true));
@@ -660,6 +693,7 @@ namespace {
 // one that is paused (its job waits and prints when it goes on), a spooler
 // that never answers (each call has its time limit).
 TEST(WindowsEditionPrinting, QueuesThatRefuseWaitOrNeverAnswerGiveTheirReports) {
+  PrintingPrefixTurn turn;
   PrivatePrintSpooler spooler;
   if (!spooler.start()) GTEST_SKIP() << "no private print spooler: " << spooler.whyNot;
   ASSERT_TRUE(spooler.addQueue("sheet", true));
@@ -714,7 +748,10 @@ TEST(WindowsEditionPrinting, APrinterThatWouldAskForAFileNameWritesANewFileHere)
   // once wine has taken it from the spooler (a first sheet, printed there).
   TemporaryDirectory prefixes;
   const std::string prefix = prefixes.path() + "/prefix";
-  ASSERT_EQ(runProcess({"cp", "-a", QUARTOK_WINE_PREFIX "-printing", prefix}).status, 0);
+  {
+    PrintingPrefixTurn turn;  // a copy of a prefix at rest
+    ASSERT_EQ(runProcess({"cp", "-a", QUARTOK_WINE_PREFIX "-printing", prefix}).status, 0);
+  }
   TemporaryDirectory first;
   writeBytes(first.path() + "/TAVIN.PLR", tavinFile());
   ASSERT_EQ(printTavin(spooler, windowsEdition(first.path()), prefix).status, 0);
