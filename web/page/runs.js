@@ -1,6 +1,7 @@
 // The program's runs: each is a new instance of the compiled program, given
-// the page's side (Module.page), started once the tab holds the lock and
-// the font is in; the end of a run leaves its screen until the next key.
+// the page's side (Module.page), started once the font is in; it takes
+// keys and files only while the tab holds the lock (lock.js). The end of a
+// run leaves its screen until the next key.
 import { bell } from './bell.js';
 import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
@@ -8,7 +9,7 @@ import {
 } from './key-queue.js';
 import { keepUnsavedWhenHidden, tellWhatWasKept } from './keep-unsaved.js';
 import { notTheGamesKey } from './keyboard-extras.js';
-import { theLock } from './lock.js';
+import { theLock, waitingForTheLock } from './lock.js';
 import {
   cancelPrintJob, finishPrintJob, printByte, printerAvailable, startPrintJob,
 } from './print-job.js';
@@ -94,33 +95,45 @@ document.addEventListener('paste', (event) => {
 
 keepUnsavedWhenHidden(() => runState === 'running');
 
+// The body says that the run has started once it has, and the tab holds
+// the lock (or is still asking for it).
+function showRunState() {
+  if (runState === 'running' && !waitingForTheLock()) document.body.dataset.run = 'running';
+}
+
+function takesKeys() {
+  return runState === 'running' && !waitingForTheLock();
+}
+
 // Keys typed by any means (the keyboard, a tap, the page's keys): a key
-// after the end of a run starts the next one.
+// after the end of a run starts the next one. Keys typed before the tab
+// holds the lock wait with the others for the saved files; a tab that
+// waits for another takes none.
 export function typeKeys(keys) {
   if (runState === 'ended') {
     startRun();
     return;
   }
-  if (runState === 'running') queueKeys(keys);
+  if (takesKeys()) queueKeys(keys);
 }
 
 // Text pasted, as typed keys.
 export function typeText(text) {
-  if (runState === 'running') queueKeys(keyTextsOfPastedText(text));
+  if (takesKeys()) queueKeys(keyTextsOfPastedText(text));
 }
 
-// The program starts only while this tab holds the lock, and with its
-// font. The saved files are read only once the lock is held, since until
-// then another tab may change them; the first key waits for them.
+// The program starts with its font, without waiting for the browser's
+// answer to the lock, which can come after the first frame. The saved
+// files are read only once the lock is held, since until then another tab
+// may change them; the first key waits for them.
 function prepareRun(module) {
-  module.addRunDependency('lock');
   theLock().then(() => {
     readStorage(() => {
       wakeForKey();
       refreshFiles();
       tellWhatWasKept();
     });
-    module.removeRunDependency('lock');
+    showRunState();
   });
   // The first frame is drawn with the font.
   module.addRunDependency('font');
@@ -150,7 +163,7 @@ export function startRun() {
   say('');
   const options = {
     page: pageSide,
-    // The lock is asked for and the storage read while the program is
+    // The lock is asked for and the font awaited while the program is
     // instantiated.
     preInit: [() => prepareRun(options)],
     instantiateWasm(imports, receive) {
@@ -163,7 +176,7 @@ export function startRun() {
     onRuntimeInitialized() {
       useProgram(options);
       runState = 'running';
-      document.body.dataset.run = 'running';
+      showRunState();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),

@@ -49,6 +49,7 @@ let blinkingCells = [];
 const rowTexts = [];
 const rowCharacterTexts = [];
 let frameCount = 0;
+let screenHidden = false;
 let screenCount = -1;
 
 function drawCell(index) {
@@ -99,11 +100,28 @@ function updateScreenText(changedRows, cursorMove, newScreen) {
     const text = characters.trimEnd();
     if (rowTexts[row] !== text) {
       rowTexts[row] = text;
-      screenText.children[row].textContent = text;
+      if (!screenHidden) screenText.children[row].textContent = text;
     }
   }
-  const screenRows = newScreen ? Array.from({ length: rows }, (_, row) => rowCharacterTexts[row] || '') : null;
-  announceRowChanges(changes, cursorMove, screenRows);
+  announceRowChanges(changes, cursorMove, newScreen ? screenRows() : null);
+}
+
+function screenRows() {
+  return Array.from({ length: rows }, (_, row) => rowCharacterTexts[row] || '');
+}
+
+// A tab that waits for another shows no screen: the style hides the
+// canvas, and the rows for screen readers are emptied. The screen comes
+// back as the program left it, and is read out as a new one.
+export function hideScreen() {
+  screenHidden = true;
+  for (const row of screenText.children) row.textContent = '';
+}
+
+export function showScreen() {
+  screenHidden = false;
+  rowTexts.forEach((text, row) => { screenText.children[row].textContent = text; });
+  announceRowChanges([], null, screenRows());
 }
 
 // The text of row `row` (1 to 25) as shown, trailing blanks dropped.
@@ -194,6 +212,13 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
   // The time to the first frame, for the figures.
   if (frameCount++ === 0) performance.mark('first-frame');
 }
+
+// The canvas's first drawing costs more than the next ones: it is done
+// with the blank screen in the page's first animation frame, while the
+// program is still compiling.
+requestAnimationFrame(() => {
+  if (frameCount === 0) showCells(0, 0, 0, 0);
+});
 
 // The font has arrived: every cell is drawn again with it.
 export function useFont(glyphs) {

@@ -7,7 +7,7 @@ import { appendFileSync, cpSync } from 'node:fs';
 import { join } from 'node:path';
 import {
   launchPersistent, openGame, screenRows, siteAndBrowser, siteDir, startSite, step, temporaryFolder,
-  waitForScreenToShow,
+  type, waitForScreenToShow,
 } from './harness.mjs';
 import {
   loadCharacter, newGameContext, statusSays, tavinBytes, upload, uploadAndLoadTavin,
@@ -136,8 +136,12 @@ describe('the page', () => {
     await second.waitForFunction(() => document.body.dataset.run === 'waiting');
     assert.match(await second.locator('#status').innerText(), /open in another tab/);
     assert.deepEqual((await screenRows(second)).filter((row) => row !== ''), []);
+    assert.equal(await second.locator('#view').evaluate((view) => getComputedStyle(view).visibility), 'hidden');
+    // Its program may have started, but a key typed while it waits is not kept for later.
+    await type(second, '5');
     await first.close();
     await waitForScreenToShow(second, 'MAIN MENU');
+    await step(second, '1', 'RANDOM GENERATE ATRIBUTES');
     await context.close();
   });
 });
