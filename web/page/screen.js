@@ -213,13 +213,6 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
   if (frameCount++ === 0) performance.mark('first-frame');
 }
 
-// The canvas's first drawing costs more than the next ones: it is done
-// with the blank screen in the page's first animation frame, while the
-// program is still compiling.
-requestAnimationFrame(() => {
-  if (frameCount === 0) showCells(0, 0, 0, 0);
-});
-
 // The font has arrived: every cell is drawn again with it.
 export function useFont(glyphs) {
   font = glyphs;

@@ -74,6 +74,10 @@ describe('the page', () => {
       await context.setOffline(true);
       await page.reload();
       await waitForScreenToShow(page, 'MAIN MENU');
+      // The worker keeps the page with its two scripts as files of their own.
+      const scripts = await page.evaluate(() => [...document.scripts].map((script) => script.getAttribute('src')));
+      assert.deepEqual(scripts.filter(Boolean), ['quartok.js', 'page.js']);
+      assert.equal(scripts.length, 3, 'the head script stays inside the page');
       await loadCharacter(page, 'TAVIN');
       await sheetShowsTavin(page);
       // A file the service worker does not keep cannot be had.

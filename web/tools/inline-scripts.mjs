@@ -1,17 +1,17 @@
 // Writes the site's page with its two scripts, emscripten's and the page's
 // bundle, inside it instead of linked, so that they arrive with the page
-// rather than a round trip after it. The page's bundle (a strict-mode
-// function that runs at once) is a plain script, which runs as soon as the
-// parser reaches it at the end of the body: a module would run only after
-// the page is parsed, and the browser would lay the page out once before
-// it and again after it fits the screen.
+// rather than a round trip after it. Each runs as a plain script where it
+// stands: the page's bundle (a strict-mode function that runs at once) at
+// the end of the body, once the rest is parsed. Each keeps its file's name
+// (data-file), under which the service worker keeps it as a file of its
+// own.
 // Usage: node inline-scripts.mjs PAGE PROGRAM_SCRIPT PAGE_SCRIPT OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [pagePath, programScript, pageScript, output] = process.argv.slice(2);
 const links = [
-  ['<script src="quartok.js" defer></script>', '<script>', programScript],
-  ['<script src="page.js" type="module"></script>', '<script>', pageScript],
+  ['<script src="quartok.js" defer></script>', '<script data-file="quartok.js">', programScript],
+  ['<script src="page.js" defer></script>', '<script data-file="page.js">', pageScript],
 ];
 let page = readFileSync(pagePath, 'utf8');
 for (const [link, opening, file] of links) {
