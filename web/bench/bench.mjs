@@ -22,7 +22,8 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 // copies the server sends in their place.
 function pageSize() {
   const groups = {
-    'program (wasm)': /\.wasm$/, font: /^font\.bin$/, 'page (HTML with emscripten\'s script and the page\'s inside)': /^index\.html$/,
+    'program (wasm)': /\.wasm$/,
+    'page (HTML with emscripten\'s script and the page\'s, with the screen font, inside)': /^index\.html$/,
   };
   const rows = [];
   const all = [0, 0, 0];
@@ -34,7 +35,7 @@ function pageSize() {
     else sizes.forEach((size, i) => { rest[i] += size; });
     sizes.forEach((size, i) => { all[i] += size; });
   }
-  rows.push(['other files (style, worker, manifest, icon, licence)', ...rest]);
+  rows.push(['other files (style, worker, manifest, icon, font licence)', ...rest]);
   rows.push(['all', ...all]);
   return rows;
 }

@@ -15,9 +15,9 @@ import { sendTouchKeysTo, watchForTouch } from './touch-keys.js';
 import { sendTapKeysTo, watchTaps } from './touch-taps.js';
 
 function start() {
-  // The program compiles, the font loads and storage is read at the same
-  // time. Nothing here reads the page's layout: the browser lays the page
-  // out once it is fitted.
+  // The program compiles while the tab asks for the lock. Nothing here
+  // reads the page's layout: the browser lays the page out once it is
+  // fitted.
   compileProgram();
   prepareScreenText();
   startRun();

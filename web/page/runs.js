@@ -1,7 +1,7 @@
 // The program's runs: each is a new instance of the compiled program, given
-// the page's side (Module.page), started once the font is in; it takes
-// keys and files only while the tab holds the lock (lock.js). The end of a
-// run leaves its screen until the next key.
+// the page's side (Module.page); it takes keys and files only while the tab
+// holds the lock (lock.js). The end of a run leaves its screen until the
+// next key.
 import { bell } from './bell.js';
 import { refreshFiles, refreshFilesSoon } from './files-bar.js';
 import {
@@ -16,7 +16,6 @@ import {
 import { keyTextsOf, keyTextsOfPastedText, useProgram } from './program.js';
 import { fitScreen } from './scale.js';
 import { drawFrame } from './screen.js';
-import { theFont } from './screen-font.js';
 import { say } from './status-line.js';
 import {
   forgetStorage, readStorage, storedFileOfProgram, storeFileOfProgram,
@@ -122,11 +121,11 @@ export function typeText(text) {
   if (takesKeys()) queueKeys(keyTextsOfPastedText(text));
 }
 
-// The program starts with its font, without waiting for the browser's
-// answer to the lock, which can come after the first frame. The saved
-// files are read only once the lock is held, since until then another tab
-// may change them; the first key waits for them.
-function prepareRun(module) {
+// The program starts without waiting for the browser's answer to the
+// lock, which can come after the first frame. The saved files are read
+// only once the lock is held, since until then another tab may change
+// them; the first key waits for them.
+function prepareRun() {
   theLock().then(() => {
     readStorage(() => {
       wakeForKey();
@@ -135,9 +134,6 @@ function prepareRun(module) {
     });
     showRunState();
   });
-  // The first frame is drawn with the font.
-  module.addRunDependency('font');
-  theFont().then(() => module.removeRunDependency('font'));
 }
 
 // The compiled program, kept for every run. The page's head starts the
@@ -163,9 +159,8 @@ export function startRun() {
   say('');
   const options = {
     page: pageSide,
-    // The lock is asked for and the font awaited while the program is
-    // instantiated.
-    preInit: [() => prepareRun(options)],
+    // The lock is asked for while the program is instantiated.
+    preInit: [prepareRun],
     instantiateWasm(imports, receive) {
       compileProgram()
         .then((program) => WebAssembly.instantiate(program, imports))

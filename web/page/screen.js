@@ -3,6 +3,7 @@
 // same rows as text for screen readers.
 import { announceRowChanges } from './announce.js';
 import { cp437Unicode } from './cp437-table.js';
+import { fontGlyphs } from './font-glyphs.js';
 import { columns, rows } from './screen-size.js';
 import { looksBlank } from './view.js';
 
@@ -30,8 +31,9 @@ const pixels = new Uint32Array(image.data.buffer);
 pixels.fill(palettePixels[0]);
 const screenText = document.getElementById('screen-text');
 
-// The glyphs of the 256 characters, 16 rows of 8 pixels each.
-export let font = new Uint8Array(256 * cellHeight);
+// The glyphs of the 256 characters, 16 rows of 8 pixels each, which come
+// with the page's script.
+export const font = Uint8Array.from(atob(fontGlyphs), (character) => character.charCodeAt(0));
 
 // The cells on the canvas. It starts black, as blank cells look, so a
 // first frame draws only what is not blank.
@@ -211,14 +213,6 @@ export function drawFrame(cells, cursorRow, cursorColumn, cursorShape, clears) {
   scheduleBlink();
   // The time to the first frame, for the figures.
   if (frameCount++ === 0) performance.mark('first-frame');
-}
-
-// The font has arrived: every cell is drawn again with it.
-export function useFont(glyphs) {
-  font = glyphs;
-  if (frameCount === 0) return;  // nothing is drawn yet
-  for (let index = 0; index < columns * rows; index++) drawCell(index);
-  showCells(0, 0, rows - 1, columns - 1);
 }
 
 // The rows of the text that screen readers read.

@@ -11,6 +11,8 @@ export const siteDir = resolve(process.env.QUARTOK_SITE || new URL('../../build-
 // Where the build keeps emscripten's script as it generated it and the
 // page's bundle, before it writes them (the first minified) into the page.
 export const programDir = resolve(process.env.QUARTOK_PROGRAM || join(siteDir, '../web/program'));
+// Where it keeps the page's generated modules (the screen font among them).
+export const pageScriptsDir = resolve(process.env.QUARTOK_PAGE_SCRIPTS || join(siteDir, '../page-scripts'));
 export const terminalBinary = process.env.QUARTOK_BINARY || '';
 
 const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';

@@ -3,18 +3,24 @@
 // keyboard, are typed ahead for the next question, as in the terminal.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openGame, screenRows, siteAndBrowser, step, type, waitForScreenToShow } from './harness.mjs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import {
+  openGame, pageScriptsDir, screenRows, siteAndBrowser, step, type, waitForScreenToShow,
+} from './harness.mjs';
 import { newGameContext } from './game-helpers.mjs';
 import { deviceContext, player } from './touch-helpers.mjs';
 
 const shared = siteAndBrowser();
+// The screen font as the build made it.
+const { fontGlyphs } = await import(pathToFileURL(join(pageScriptsDir, 'font-glyphs.js')).href);
 
 // The rows (from 1) whose cells on the canvas differ from their text drawn
 // in the font (lit pixels where the glyph has them, none elsewhere); a
 // blinking row may also be wholly unlit, in its hidden half.
 function rowsNotDrawn(page, rowNumbers) {
-  return page.evaluate(async (numbers) => {
-    const font = new Uint8Array(await (await fetch('font.bin')).arrayBuffer());
+  return page.evaluate(({ numbers, glyphs }) => {
+    const font = Uint8Array.from(atob(glyphs), (character) => character.charCodeAt(0));
     const texts = [...document.querySelectorAll('#screen-text > div')].map((row) => row.textContent);
     const board = document.getElementById('screen').getContext('2d');
     const wrong = [];
@@ -37,7 +43,7 @@ function rowsNotDrawn(page, rowNumbers) {
       if (lit === 0 && texts[row - 1].trim() !== '' && row !== 3) wrong.push(`row ${row} "${texts[row - 1]}" blank`);
     }
     return wrong;
-  }, rowNumbers);
+  }, { numbers: rowNumbers, glyphs: fontGlyphs });
 }
 
 const pausing = (page) => page.evaluate(() => document.body.dataset.input !== 'waiting');

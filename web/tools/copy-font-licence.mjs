@@ -15,8 +15,8 @@ if (last < 0) {
   process.exit(1);
 }
 const source =
-  'The screen font (font.bin) holds 256 glyphs converted at build time from the\n' +
-  'Terminus Bold VGA 8x16 console fonts (FullGreek-TerminusBoldVGA16 and\n' +
-  "Uni2-TerminusBoldVGA16) of Debian's console-setup-linux package, under this\n" +
-  'licence:\n\n';
+  "The screen font (inside the page's script) holds 256 glyphs converted at\n" +
+  'build time from the Terminus Bold VGA 8x16 console fonts\n' +
+  "(FullGreek-TerminusBoldVGA16 and Uni2-TerminusBoldVGA16) of Debian's\n" +
+  'console-setup-linux package, under this licence:\n\n';
 writeFileSync(out, source + text.slice(first, last + lastLine.length) + '\n');
