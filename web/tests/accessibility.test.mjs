@@ -56,6 +56,8 @@ describe('the accessibility scan', () => {
       await waiting.goto(shared.site.url);
       await waiting.waitForFunction(() => document.body.dataset.run === 'waiting');
       await assertClean(waiting, 'a tab that waits for the other');
+      // Nor does it offer keys for a screen it does not show.
+      assert.equal(await waiting.locator('#touch-keys').isVisible(), false);
       await context.close();
     });
   }
