@@ -94,14 +94,14 @@ document.addEventListener('paste', (event) => {
 
 keepUnsavedWhenHidden(() => runState === 'running');
 
-// The body says that the run has started once it has, and the tab holds
-// the lock (or is still asking for it).
-function showRunState() {
-  if (runState === 'running' && !waitingForTheLock()) document.body.dataset.run = 'running';
-}
-
+// A run takes keys once it has started, unless the tab waits for another
+// to give up the lock; the body then says that it runs.
 function takesKeys() {
   return runState === 'running' && !waitingForTheLock();
+}
+
+function showRunState() {
+  if (takesKeys()) document.body.dataset.run = 'running';
 }
 
 // Keys typed by any means (the keyboard, a tap, the page's keys): a key
