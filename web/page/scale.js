@@ -1,9 +1,10 @@
 // The size of the screen on the page: as large as the window allows, with
 // the keys and the files bar under it (a window taller than wide) or beside
 // it (a phone held sideways), whichever leaves the screen larger, and
-// nothing to scroll. Where the whole 80 x 25 screen would give rows under
-// 16 CSS pixels (a phone), the page shows only the used part of the screen
-// (view.js), as large as the room allows.
+// nothing to scroll. On a touch device (the page's keys shown), and where
+// the whole 80 x 25 screen would give rows under 16 CSS pixels, the page
+// shows only the used part of the screen (view.js), as large as the room
+// allows; a desk's window that gives rows of 16 CSS pixels shows it whole.
 //
 // The scale is counted in device pixels per pixel of the 640 x 400 screen.
 // A whole scale keeps every pixel of the font a square of whole device
@@ -81,7 +82,8 @@ export function fitScreen(keyboardOpen = false) {
   let cells = { top: 0, left: 0, bottom: rows - 1, right: columns - 1 };
   let fit = bestFit(width, height, ratio, { width: screenWidth, height: screenHeight });
   const used = usedCells();
-  if (fit.scale < ratio && used) {
+  const touch = document.body.dataset.touch === 'on';
+  if ((fit.scale < ratio || touch) && used) {
     cells = used;
     fit = bestFit(width, height, ratio, {
       width: (cells.right - cells.left + 1) * cellWidth, height: (cells.bottom - cells.top + 1) * cellHeight,

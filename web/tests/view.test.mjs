@@ -1,4 +1,4 @@
-// The part of the screen the page shows: on a phone the used part of the
+// The part of the screen the page shows: on a phone or a tablet the used part of the
 // screen, as large as the room allows; on a desk the whole screen, which
 // the browser's zoom enlarges; the canvas always on whole device pixels.
 // The capitals' height is measured in screenshots of the page.
@@ -16,7 +16,7 @@ const phones = {
   'phone 430 x 932': { width: 430, height: 932, ratio: 3, least: 11 },
 };
 const others = {
-  'tablet 820 x 1180': { width: 820, height: 1180, ratio: 2 },
+  'tablet 820 x 1180': { width: 820, height: 1180, ratio: 2, least: 11 },
 };
 
 // The screens of a typical run, reached by taps: `tap` a menu line (or
